@@ -1,0 +1,77 @@
+#include "random_source.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::uint64_t movableNow = 1000;
+
+std::vector<float> drawsAfterReseed(RandomSource& random, int count) {
+    random.reseed();
+    std::vector<float> draws;
+    for (int i = 0; i < count; ++i)
+        draws.push_back(random.draw());
+    return draws;
+}
+
+} // namespace
+
+TEST(Scaling, LargestDrawStaysBelowEveryRange) {
+    const float largest = std::nextafter(1.0f, 0.0f);
+    for (const int n : {321, 201, 9, 3, 16, 320, 200}) {
+        EXPECT_EQ(scaled(largest, n), n - 1) << "n = " << n;
+        EXPECT_EQ(scaled(0.0f, n), 0) << "n = " << n;
+    }
+}
+
+TEST(Scaling, MapsEachDrawToItsFloor) {
+    EXPECT_EQ(scaled(0.5f, 3), 1);
+    EXPECT_EQ(scaled(2.0f / 3.0f, 3), 2);
+    EXPECT_EQ(scaled(0.999f, 321), 320);
+}
+
+TEST(RandomSourceTest, DrawsLieInTheUnitIntervalAndSpreadOverIt) {
+    RandomSource random;
+    int low = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const float u = random.draw();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+        low += u < 0.5f;
+    }
+    EXPECT_NEAR(low, 50000, 1000);
+}
+
+TEST(RandomSourceTest, StartsFromTheSameStateOnEveryRun) {
+    RandomSource first;
+    RandomSource second;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(first.draw(), second.draw());
+}
+
+TEST(RandomSourceTest, ReseedingWithAnUnchangedClockStillChangesTheDraws) {
+    RandomSource random([] { return std::uint64_t{42}; });
+    const auto first = drawsAfterReseed(random, 4);
+    const auto second = drawsAfterReseed(random, 0);
+    const auto third = drawsAfterReseed(random, 4);
+    EXPECT_NE(first, third);
+    EXPECT_TRUE(second.empty());
+}
+
+TEST(RandomSourceTest, TheClockReadingSteersTheDraws) {
+    RandomSource a([] { return movableNow; });
+    RandomSource b([] { return std::uint64_t{1000}; });
+    EXPECT_EQ(drawsAfterReseed(a, 4), drawsAfterReseed(b, 4));
+    movableNow = 1001;
+    EXPECT_NE(drawsAfterReseed(a, 4), drawsAfterReseed(b, 4));
+}
+
+TEST(RandomSourceTest, SystemClockMoves) {
+    const auto before = RandomSource::systemClock();
+    std::uint64_t after = before;
+    for (int i = 0; i < 1000000 && after == before; ++i)
+        after = RandomSource::systemClock();
+    EXPECT_GT(after, before);
+}
