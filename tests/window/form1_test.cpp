@@ -1,0 +1,215 @@
+#include "window_fixture.h"
+
+#include <QMenuBar>
+
+namespace {
+
+bool plain(const Raster& raster, ColourValue colour)
+{
+    for (int y = 0; y < Raster::height; ++y)
+        for (int x = 0; x < Raster::width; ++x)
+            if (raster.pixel(x, y) != colour)
+                return false;
+    return true;
+}
+
+constexpr ColourValue grey = rgbColour(192, 192, 192);
+
+} // namespace
+
+TEST_F(WindowTest, TitleCarriesTheVersion)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvane v1.0.29"));
+}
+
+TEST_F(WindowTest, OpensStoppedWithTheDesignedTextsAndAGreySurface)
+{
+    EXPECT_EQ(text("Label1"), "Label1");
+    EXPECT_EQ(text("Label2"), "Label2");
+    EXPECT_EQ(text("Label3"), "Xpos");
+    EXPECT_EQ(text("Label4"), "Ypos");
+    EXPECT_EQ(text("Label5"), "Off");
+    EXPECT_EQ(find<QPushButton>("Command1").text(), "Toggle On/Off");
+    EXPECT_FALSE(state.running);
+    EXPECT_TRUE(plain(raster(), grey));
+    const QImage shown = picture().grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(320, 200));
+    for (const QPoint p : {QPoint(0, 0), QPoint(319, 199), QPoint(160, 100)})
+        EXPECT_EQ(shown.pixelColor(p), QColor(192, 192, 192));
+}
+
+TEST_F(WindowTest, LoadFillsTheWalkStateOnce)
+{
+    RandomSource fresh;
+    WalkState expected;
+    expected.startUp(fresh);
+    EXPECT_EQ(state.xpos, expected.xpos);
+    EXPECT_EQ(state.ypos, expected.ypos);
+    EXPECT_EQ(state.drawobject, 1);
+    EXPECT_EQ(state.pixelspacing, 1);
+    EXPECT_EQ(state.refreshmode, 3);
+    EXPECT_EQ(state.colorset, 1);
+    EXPECT_EQ(state.direction, 0);
+}
+
+TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces)
+{
+    QWidget* client = window.centralWidget();
+    EXPECT_EQ(client->size(), QSize(335, 248));
+    EXPECT_EQ(client->mapTo(&window, QPoint(0, 0)).y(), window.menuBar()->height());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+
+    struct Place {
+        const char* name;
+        QPoint topLeft;
+    };
+    for (const auto& [name, topLeft] : {Place{"Command1", {48, 216}}, Place{"Picture1", {8, 8}},
+                                        Place{"Label5", {258, 216}}, Place{"Label4", {216, 232}},
+                                        Place{"Label3", {216, 216}}, Place{"Label2", {176, 232}},
+                                        Place{"Label1", {176, 216}}})
+        EXPECT_EQ(find<QWidget>(name).pos(), topLeft) << name;
+    EXPECT_EQ(find<QWidget>("Command1").size(), QSize(89, 25));
+    EXPECT_EQ(picture().size(), QSize(320, 200));
+}
+
+TEST_F(WindowTest, NoTwoControlsOverlapAndAllFitTheClientArea)
+{
+    press();
+    runPasses(10);
+    press();
+    const char* names[] = {"Command1", "Picture1", "Label1", "Label2",
+                           "Label3",   "Label4",   "Label5"};
+    const QRect client(QPoint(0, 0), window.centralWidget()->size());
+    for (const char* a : names) {
+        EXPECT_TRUE(client.contains(find<QWidget>(a).geometry())) << a;
+        for (const char* b : names) {
+            if (a != b) {
+                EXPECT_FALSE(find<QWidget>(a).geometry().intersects(find<QWidget>(b).geometry()))
+                    << a << " overlaps " << b;
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, LabelsCarryTheirColoursAndFont)
+{
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(find<QLabel>("Label1").palette().color(QPalette::WindowText), blue);
+    EXPECT_EQ(find<QLabel>("Label2").palette().color(QPalette::WindowText), blue);
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(192, 192, 192));
+    const QLabel& status = find<QLabel>("Label5");
+    EXPECT_TRUE(status.font().bold());
+    EXPECT_DOUBLE_EQ(status.font().pointSizeF(), 13.5);
+    EXPECT_TRUE(status.alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(status.size(), status.sizeHint());
+}
+
+TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt)
+{
+    press();
+    EXPECT_EQ(text("Label5"), "On");
+    EXPECT_TRUE(state.running);
+    runPasses(1000);
+    QTest::qWait(40);
+    EXPECT_FALSE(plain(raster(), grey));
+    EXPECT_NE(text("Label1"), "Label1");
+
+    press();
+    EXPECT_EQ(text("Label5"), "Off");
+    EXPECT_FALSE(state.running);
+    QTest::qWait(30);
+    const quint64 passes = window.passCount();
+    const auto pixels = snapshot();
+    const int x = state.xpos;
+    const int y = state.ypos;
+    QTest::qWait(100);
+    EXPECT_EQ(window.passCount(), passes);
+    EXPECT_EQ(snapshot(), pixels);
+    EXPECT_EQ(text("Label1"), QString::number(x));
+    EXPECT_EQ(text("Label2"), QString::number(y));
+}
+
+TEST_F(WindowTest, LabelsShowWholePositionsInRange)
+{
+    press();
+    for (int frame = 0; frame < 10; ++frame) {
+        QTest::qWait(20);
+        bool xOk = false;
+        bool yOk = false;
+        const int x = text("Label1").toInt(&xOk);
+        const int y = text("Label2").toInt(&yOk);
+        if (text("Label1") == "Label1")
+            continue;
+        ASSERT_TRUE(xOk && yOk) << text("Label1").toStdString() << " " << text("Label2").toStdString();
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, 320);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y, 200);
+    }
+    press();
+}
+
+TEST_F(WindowTest, ResumesWhereTheWalkStopped)
+{
+    press();
+    runPasses(500);
+    press();
+    QTest::qWait(20);
+    const int x = state.xpos;
+    const int y = state.ypos;
+    const int direction = state.direction;
+    const auto pixels = snapshot();
+    const quint64 passes = window.passCount();
+
+    press();
+    EXPECT_EQ(state.xpos, x);
+    EXPECT_EQ(state.ypos, y);
+    EXPECT_EQ(state.direction, direction);
+    runPasses(100);
+    press();
+    EXPECT_GT(window.passCount(), passes);
+    EXPECT_NE(snapshot(), pixels);
+    EXPECT_EQ(state.drawobject, 1);
+}
+
+TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress)
+{
+    for (int i = 0; i < 21; ++i) {
+        press();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(state.running);
+    EXPECT_EQ(text("Label5"), "On");
+    runPasses(100);
+    press();
+    EXPECT_EQ(text("Label5"), "Off");
+    QTest::qWait(20);
+    const quint64 passes = window.passCount();
+    QTest::qWait(60);
+    EXPECT_EQ(window.passCount(), passes);
+}
+
+TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk)
+{
+    press();
+    runPasses(100);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(state.running);
+    const quint64 passes = window.passCount();
+    QTest::qWait(60);
+    EXPECT_EQ(window.passCount(), passes);
+}
+
+TEST_F(WindowTest, SurfaceRepaintsAtTheFrameRateWhileRunning)
+{
+    press();
+    const quint64 before = picture().paintCount();
+    const quint64 passesBefore = window.passCount();
+    QTest::qWait(500);
+    const quint64 frames = picture().paintCount() - before;
+    const quint64 passes = window.passCount() - passesBefore;
+    press();
+    EXPECT_GE(frames, 10u);
+    EXPECT_LE(frames, 45u);
+    EXPECT_GT(passes, 20 * frames);
+}

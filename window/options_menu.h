@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+class QMenuBar;
+class SurfaceView;
+struct WalkState;
+
+// The options menu: each choice stores its code in the walk state, and a background choice
+// repaints the surface at once. Every group is a set of radio items.
+class OptionsMenu final : public QObject {
+    Q_OBJECT
+
+public:
+    OptionsMenu(WalkState& state, SurfaceView& picture, QMenuBar& bar);
+
+    // Sets background arg1 (1..10) on the surface, erasing every mark; other values do nothing.
+    void bgcolor(int& arg1);
+
+    void mnuPixels_Click();
+    void mnuLines_Click();
+    void mnuRefreshi1_Click();
+    void mnuRefreshi2_Click();
+    void mnuRefreshi3_Click();
+    void mnuPixelspacing1_Click();
+    void mnuPixelspacing2_Click();
+    void mnuPixelspacing3_Click();
+    void mnuPixelspacing4_Click();
+    void mnuPixelspacing5_Click();
+    void mnuPixelspacing6_Click();
+    void mnuColorPic1_Click();
+    void mnuColorPic2_Click();
+    void mnuBGColorSetting1_Click();
+    void mnuBGColorSetting2_Click();
+    void mnuBGColorSetting3_Click();
+    void mnuBGColorSetting4_Click();
+    void mnuBGColorSetting5_Click();
+    void mnuBGColorSetting6_Click();
+    void mnuBGColorSetting7_Click();
+    void mnuBGColorSetting8_Click();
+    void mnuBGColorSetting9_Click();
+    void mnuBGColorSetting10_Click();
+
+private:
+    void chooseBackground(int choice);
+
+    WalkState& state;
+    SurfaceView& picture;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+
+// The text of the two position labels, written once per pass without touching a widget; the
+// window copies it to the labels when it draws a frame.
+class PositionReadout final {
+public:
+    // Writes x and y as decimal whole numbers.
+    void show(int x, int y);
+    const char* xText() const { return x.data(); }
+    const char* yText() const { return y.data(); }
+    // Whether the text changed since the last call; clears the mark.
+    bool takeChanged();
+
+private:
+    std::array<char, 12> x{};
+    std::array<char, 12> y{};
+    bool changed = false;
+};
