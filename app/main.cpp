@@ -4,11 +4,9 @@
 #include "walk_state.h"
 
 #include <QApplication>
-
 #include <memory>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     std::unique_ptr<QApplication> application;
     {
         QuietStart quiet;

@@ -1,3 +1,4 @@
+#include "position_readout.h"
 #include "random_source.h"
 #include "raster.h"
 #include "walk_engine.h"
@@ -22,6 +23,25 @@ void DPEngineSteps(benchmark::State& run) {
     run.SetItemsProcessed(run.iterations());
 }
 BENCHMARK(DPEngineSteps);
+
+// One pass of the animation loop without a window: three steps and the position text.
+void EnginePasses(benchmark::State& run) {
+    RandomSource random;
+    Raster raster;
+    WalkState state;
+    state.startUp(random);
+    WalkEngine engine(state, random, raster);
+    PositionReadout readout;
+    for (auto _ : run) {
+        engine.DPEngine();
+        engine.DPEngine();
+        engine.DPEngine();
+        readout.show(state.xpos, state.ypos);
+    }
+    benchmark::DoNotOptimize(readout.xText());
+    run.SetItemsProcessed(run.iterations());
+}
+BENCHMARK(EnginePasses);
 
 // The same work written as one plain loop without the engine's structure: the yardstick
 // that the engine is compared with.

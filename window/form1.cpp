@@ -21,8 +21,7 @@ constexpr int frameIntervalMs = 16;
 constexpr qint64 sliceNs = 4'000'000;
 constexpr int passesBetweenClockReads = 16;
 
-QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint place)
-{
+QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint place) {
     auto* label = new QLabel(QString::fromLatin1(text), &parent);
     label->setObjectName(QString::fromLatin1(name));
     QFont font = label->font();
@@ -33,22 +32,19 @@ QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint pl
     return label;
 }
 
-void setTextColour(QLabel& label, QColor colour)
-{
+void setTextColour(QLabel& label, QColor colour) {
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, colour);
     label.setPalette(palette);
 }
 
 // A label sizes itself to its text and keeps its left and top.
-void setLabelText(QLabel& label, const QString& text)
-{
+void setLabelText(QLabel& label, const QString& text) {
     label.setText(text);
     label.adjustSize();
 }
 
-QFont statusFont()
-{
+QFont statusFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(13.5);
@@ -63,8 +59,7 @@ Form1::Form1(WalkState& state, UniformRandom& random, QWidget* parent)
     , state(state)
     , random(random)
     , Picture1(new SurfaceView)
-    , engine(state, random, Picture1->raster())
-{
+    , engine(state, random, Picture1->raster()) {
     buildDesign();
     Form_Load();
     loop.setInterval(0);
@@ -76,8 +71,7 @@ Form1::Form1(WalkState& state, UniformRandom& random, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::buildDesign()
-{
+void Form1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane"));
     QPalette palette = this->palette();
@@ -113,8 +107,7 @@ void Form1::buildDesign()
     move(110, 122);
 }
 
-void Form1::Form_Load()
-{
+void Form1::Form_Load() {
     setWindowTitle(windowTitle() + QStringLiteral(" v%1.%2.%3")
                                        .arg(MORVANE_VERSION_MAJOR)
                                        .arg(MORVANE_VERSION_MINOR)
@@ -122,8 +115,7 @@ void Form1::Form_Load()
     state.startUp(random);
 }
 
-void Form1::Command1_Click()
-{
+void Form1::Command1_Click() {
     state.running = !state.running;
     if (state.running) {
         setLabelText(*Label5, QStringLiteral("On"));
@@ -133,16 +125,14 @@ void Form1::Command1_Click()
     }
 }
 
-void Form1::mainloop()
-{
+void Form1::mainloop() {
     loop.start();
     frames.start();
 }
 
 // Passes back to back until the slice is used up. Events that arrive meanwhile wait for the
 // slice to end, so a pass is never interrupted and none is left half done.
-void Form1::runSlice()
-{
+void Form1::runSlice() {
     if (!state.running) {
         stopLoop();
         return;
@@ -155,8 +145,7 @@ void Form1::runSlice()
     } while (slice.nsecsElapsed() < sliceNs);
 }
 
-void Form1::pass()
-{
+void Form1::pass() {
     engine.DPEngine();
     engine.DPEngine();
     engine.DPEngine();
@@ -164,15 +153,13 @@ void Form1::pass()
     ++passes;
 }
 
-void Form1::stopLoop()
-{
+void Form1::stopLoop() {
     loop.stop();
     frames.stop();
     showFrame();
 }
 
-void Form1::showFrame()
-{
+void Form1::showFrame() {
     if (readout.takeChanged()) {
         setLabelText(*Label1, QString::fromLatin1(readout.xText()));
         setLabelText(*Label2, QString::fromLatin1(readout.yText()));
@@ -180,8 +167,7 @@ void Form1::showFrame()
     Picture1->refresh();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
-{
+void Form1::closeEvent(QCloseEvent* event) {
     state.running = false;
     stopLoop();
     event->accept();

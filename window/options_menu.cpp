@@ -6,7 +6,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <algorithm>
 #include <array>
 #include <span>
@@ -75,20 +74,17 @@ constexpr std::array<Background, 10> backgrounds{{
     {"Brown", "&H00004080", &Menu::mnuBGColorSetting10_Click},
 }};
 
-QMenu* named(QMenu* menu, const char* name)
-{
+QMenu* named(QMenu* menu, const char* name) {
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
 }
 
-QMenu* addSubmenu(QMenu& parent, const char* name, const char* caption)
-{
+QMenu* addSubmenu(QMenu& parent, const char* name, const char* caption) {
     return named(parent.addMenu(QString::fromUtf8(caption)), name);
 }
 
-QAction* addRadioItem(QMenu& menu, QActionGroup& group, const char* name, const char* caption)
-{
+QAction* addRadioItem(QMenu& menu, QActionGroup& group, const char* name, const char* caption) {
     QAction* action = menu.addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
@@ -96,8 +92,7 @@ QAction* addRadioItem(QMenu& menu, QActionGroup& group, const char* name, const 
     return action;
 }
 
-void addGroup(OptionsMenu& options, QMenu& parent, const Group& group)
-{
+void addGroup(OptionsMenu& options, QMenu& parent, const Group& group) {
     QMenu* menu = addSubmenu(parent, group.name, group.caption);
     auto* radio = new QActionGroup(menu);
     for (const Choice& choice : group.choices) {
@@ -108,8 +103,7 @@ void addGroup(OptionsMenu& options, QMenu& parent, const Group& group)
 }
 
 // The background checked at first is the one whose colour the surface starts with.
-void addBackgrounds(OptionsMenu& options, QMenu& parent, ColourValue designed)
-{
+void addBackgrounds(OptionsMenu& options, QMenu& parent, ColourValue designed) {
     QMenu* menu = addSubmenu(parent, "mnuBGColorSetting", "PictureBox BG Color");
     auto* radio = new QActionGroup(menu);
     std::array<int, backgrounds.size()> byCaption{};
@@ -132,8 +126,7 @@ void addBackgrounds(OptionsMenu& options, QMenu& parent, ColourValue designed)
 OptionsMenu::OptionsMenu(WalkState& state, SurfaceView& picture, QMenuBar& bar)
     : QObject(&bar)
     , state(state)
-    , picture(picture)
-{
+    , picture(picture) {
     QMenu* top = named(bar.addMenu(QStringLiteral("Morvane")), "mnuMorvane");
     QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
     addGroup(*this, *options, {"mnuDrawObject", "DrawObject", drawObjects});
@@ -144,43 +137,85 @@ OptionsMenu::OptionsMenu(WalkState& state, SurfaceView& picture, QMenuBar& bar)
     addBackgrounds(*this, *options, picture.raster().BackColor());
 }
 
-void OptionsMenu::bgcolor(int& arg1)
-{
-    if (arg1 < 1 || arg1 > static_cast<int>(backgrounds.size()))
-        return;
+void OptionsMenu::bgcolor(int& arg1) {
+    if (arg1 < 1 || arg1 > static_cast<int>(backgrounds.size())) return;
     const auto colour = colourFromLiteral(backgrounds[static_cast<std::size_t>(arg1 - 1)].literal);
-    if (!colour)
-        return;
+    if (!colour) return;
     picture.raster().setBackColor(*colour);
     picture.refresh();
 }
 
-void OptionsMenu::chooseBackground(int choice)
-{
+void OptionsMenu::chooseBackground(int choice) {
     state.bgchoice = choice;
     bgcolor(state.bgchoice);
 }
 
-void OptionsMenu::mnuPixels_Click() { state.drawobject = 1; }
-void OptionsMenu::mnuLines_Click() { state.drawobject = 2; }
-void OptionsMenu::mnuRefreshi1_Click() { state.refreshmode = 1; }
-void OptionsMenu::mnuRefreshi2_Click() { state.refreshmode = 2; }
-void OptionsMenu::mnuRefreshi3_Click() { state.refreshmode = 3; }
-void OptionsMenu::mnuPixelspacing1_Click() { state.pixelspacing = 1; }
-void OptionsMenu::mnuPixelspacing2_Click() { state.pixelspacing = 2; }
-void OptionsMenu::mnuPixelspacing3_Click() { state.pixelspacing = 3; }
-void OptionsMenu::mnuPixelspacing4_Click() { state.pixelspacing = 4; }
-void OptionsMenu::mnuPixelspacing5_Click() { state.pixelspacing = 5; }
-void OptionsMenu::mnuPixelspacing6_Click() { state.pixelspacing = 6; }
-void OptionsMenu::mnuColorPic1_Click() { state.colorset = 1; }
-void OptionsMenu::mnuColorPic2_Click() { state.colorset = 2; }
-void OptionsMenu::mnuBGColorSetting1_Click() { chooseBackground(1); }
-void OptionsMenu::mnuBGColorSetting2_Click() { chooseBackground(2); }
-void OptionsMenu::mnuBGColorSetting3_Click() { chooseBackground(3); }
-void OptionsMenu::mnuBGColorSetting4_Click() { chooseBackground(4); }
-void OptionsMenu::mnuBGColorSetting5_Click() { chooseBackground(5); }
-void OptionsMenu::mnuBGColorSetting6_Click() { chooseBackground(6); }
-void OptionsMenu::mnuBGColorSetting7_Click() { chooseBackground(7); }
-void OptionsMenu::mnuBGColorSetting8_Click() { chooseBackground(8); }
-void OptionsMenu::mnuBGColorSetting9_Click() { chooseBackground(9); }
-void OptionsMenu::mnuBGColorSetting10_Click() { chooseBackground(10); }
+void OptionsMenu::mnuPixels_Click() {
+    state.drawobject = 1;
+}
+void OptionsMenu::mnuLines_Click() {
+    state.drawobject = 2;
+}
+void OptionsMenu::mnuRefreshi1_Click() {
+    state.refreshmode = 1;
+}
+void OptionsMenu::mnuRefreshi2_Click() {
+    state.refreshmode = 2;
+}
+void OptionsMenu::mnuRefreshi3_Click() {
+    state.refreshmode = 3;
+}
+void OptionsMenu::mnuPixelspacing1_Click() {
+    state.pixelspacing = 1;
+}
+void OptionsMenu::mnuPixelspacing2_Click() {
+    state.pixelspacing = 2;
+}
+void OptionsMenu::mnuPixelspacing3_Click() {
+    state.pixelspacing = 3;
+}
+void OptionsMenu::mnuPixelspacing4_Click() {
+    state.pixelspacing = 4;
+}
+void OptionsMenu::mnuPixelspacing5_Click() {
+    state.pixelspacing = 5;
+}
+void OptionsMenu::mnuPixelspacing6_Click() {
+    state.pixelspacing = 6;
+}
+void OptionsMenu::mnuColorPic1_Click() {
+    state.colorset = 1;
+}
+void OptionsMenu::mnuColorPic2_Click() {
+    state.colorset = 2;
+}
+void OptionsMenu::mnuBGColorSetting1_Click() {
+    chooseBackground(1);
+}
+void OptionsMenu::mnuBGColorSetting2_Click() {
+    chooseBackground(2);
+}
+void OptionsMenu::mnuBGColorSetting3_Click() {
+    chooseBackground(3);
+}
+void OptionsMenu::mnuBGColorSetting4_Click() {
+    chooseBackground(4);
+}
+void OptionsMenu::mnuBGColorSetting5_Click() {
+    chooseBackground(5);
+}
+void OptionsMenu::mnuBGColorSetting6_Click() {
+    chooseBackground(6);
+}
+void OptionsMenu::mnuBGColorSetting7_Click() {
+    chooseBackground(7);
+}
+void OptionsMenu::mnuBGColorSetting8_Click() {
+    chooseBackground(8);
+}
+void OptionsMenu::mnuBGColorSetting9_Click() {
+    chooseBackground(9);
+}
+void OptionsMenu::mnuBGColorSetting10_Click() {
+    chooseBackground(10);
+}

@@ -5,19 +5,19 @@
 
 namespace {
 
-void write(std::array<char, 12>& text, int value)
-{
+void write(std::array<char, 12>& text, int value) {
     const auto end = std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr;
     *end = '\0';
 }
 
 } // namespace
 
-void PositionReadout::show(int xpos, int ypos)
-{
+void PositionReadout::show(int xpos, int ypos) {
     write(x, xpos);
     write(y, ypos);
     changed = true;
 }
 
-bool PositionReadout::takeChanged() { return std::exchange(changed, false); }
+bool PositionReadout::takeChanged() {
+    return std::exchange(changed, false);
+}

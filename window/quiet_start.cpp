@@ -1,16 +1,13 @@
 #include "quiet_start.h"
 
 #include <QString>
-
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-void startMessage(QtMsgType type, const QMessageLogContext&, const QString&)
-{
-    if (type != QtFatalMsg)
-        return;
+void startMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr, "morvane: cannot open a display%s%s%s; the window needs one.\n",
                  display ? " (DISPLAY=" : " (DISPLAY is not set", display ? display : "",
@@ -22,8 +19,8 @@ void startMessage(QtMsgType type, const QMessageLogContext&, const QString&)
 } // namespace
 
 QuietStart::QuietStart()
-    : previous(qInstallMessageHandler(startMessage))
-{
-}
+    : previous(qInstallMessageHandler(startMessage)) {}
 
-QuietStart::~QuietStart() { qInstallMessageHandler(previous); }
+QuietStart::~QuietStart() {
+    qInstallMessageHandler(previous);
+}

@@ -4,12 +4,10 @@
 
 namespace {
 
-bool plain(const Raster& raster, ColourValue colour)
-{
+bool plain(const Raster& raster, ColourValue colour) {
     for (int y = 0; y < Raster::height; ++y)
         for (int x = 0; x < Raster::width; ++x)
-            if (raster.pixel(x, y) != colour)
-                return false;
+            if (raster.pixel(x, y) != colour) return false;
     return true;
 }
 
@@ -17,13 +15,11 @@ constexpr ColourValue grey = rgbColour(192, 192, 192);
 
 } // namespace
 
-TEST_F(WindowTest, TitleCarriesTheVersion)
-{
+TEST_F(WindowTest, TitleCarriesTheVersion) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvane v1.0.29"));
 }
 
-TEST_F(WindowTest, OpensStoppedWithTheDesignedTextsAndAGreySurface)
-{
+TEST_F(WindowTest, OpensStoppedWithTheDesignedTextsAndAGreySurface) {
     EXPECT_EQ(text("Label1"), "Label1");
     EXPECT_EQ(text("Label2"), "Label2");
     EXPECT_EQ(text("Label3"), "Xpos");
@@ -38,8 +34,7 @@ TEST_F(WindowTest, OpensStoppedWithTheDesignedTextsAndAGreySurface)
         EXPECT_EQ(shown.pixelColor(p), QColor(192, 192, 192));
 }
 
-TEST_F(WindowTest, LoadFillsTheWalkStateOnce)
-{
+TEST_F(WindowTest, LoadFillsTheWalkStateOnce) {
     RandomSource fresh;
     WalkState expected;
     expected.startUp(fresh);
@@ -52,8 +47,7 @@ TEST_F(WindowTest, LoadFillsTheWalkStateOnce)
     EXPECT_EQ(state.direction, 0);
 }
 
-TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces)
-{
+TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces) {
     QWidget* client = window.centralWidget();
     EXPECT_EQ(client->size(), QSize(335, 248));
     EXPECT_EQ(client->mapTo(&window, QPoint(0, 0)).y(), window.menuBar()->height());
@@ -63,17 +57,16 @@ TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces)
         const char* name;
         QPoint topLeft;
     };
-    for (const auto& [name, topLeft] : {Place{"Command1", {48, 216}}, Place{"Picture1", {8, 8}},
-                                        Place{"Label5", {258, 216}}, Place{"Label4", {216, 232}},
-                                        Place{"Label3", {216, 216}}, Place{"Label2", {176, 232}},
-                                        Place{"Label1", {176, 216}}})
+    for (const auto& [name, topLeft] :
+         {Place{"Command1", {48, 216}}, Place{"Picture1", {8, 8}}, Place{"Label5", {258, 216}},
+          Place{"Label4", {216, 232}}, Place{"Label3", {216, 216}}, Place{"Label2", {176, 232}},
+          Place{"Label1", {176, 216}}})
         EXPECT_EQ(find<QWidget>(name).pos(), topLeft) << name;
     EXPECT_EQ(find<QWidget>("Command1").size(), QSize(89, 25));
     EXPECT_EQ(picture().size(), QSize(320, 200));
 }
 
-TEST_F(WindowTest, NoTwoControlsOverlapAndAllFitTheClientArea)
-{
+TEST_F(WindowTest, NoTwoControlsOverlapAndAllFitTheClientArea) {
     press();
     runPasses(10);
     press();
@@ -91,8 +84,7 @@ TEST_F(WindowTest, NoTwoControlsOverlapAndAllFitTheClientArea)
     }
 }
 
-TEST_F(WindowTest, LabelsCarryTheirColoursAndFont)
-{
+TEST_F(WindowTest, LabelsCarryTheirColoursAndFont) {
     const QColor blue(0, 0, 255);
     EXPECT_EQ(find<QLabel>("Label1").palette().color(QPalette::WindowText), blue);
     EXPECT_EQ(find<QLabel>("Label2").palette().color(QPalette::WindowText), blue);
@@ -104,8 +96,7 @@ TEST_F(WindowTest, LabelsCarryTheirColoursAndFont)
     EXPECT_EQ(status.size(), status.sizeHint());
 }
 
-TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt)
-{
+TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt) {
     press();
     EXPECT_EQ(text("Label5"), "On");
     EXPECT_TRUE(state.running);
@@ -129,8 +120,7 @@ TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt)
     EXPECT_EQ(text("Label2"), QString::number(y));
 }
 
-TEST_F(WindowTest, LabelsShowWholePositionsInRange)
-{
+TEST_F(WindowTest, LabelsShowWholePositionsInRange) {
     press();
     for (int frame = 0; frame < 10; ++frame) {
         QTest::qWait(20);
@@ -138,9 +128,9 @@ TEST_F(WindowTest, LabelsShowWholePositionsInRange)
         bool yOk = false;
         const int x = text("Label1").toInt(&xOk);
         const int y = text("Label2").toInt(&yOk);
-        if (text("Label1") == "Label1")
-            continue;
-        ASSERT_TRUE(xOk && yOk) << text("Label1").toStdString() << " " << text("Label2").toStdString();
+        if (text("Label1") == "Label1") continue;
+        ASSERT_TRUE(xOk && yOk) << text("Label1").toStdString() << " "
+                                << text("Label2").toStdString();
         EXPECT_GE(x, 0);
         EXPECT_LE(x, 320);
         EXPECT_GE(y, 0);
@@ -149,8 +139,7 @@ TEST_F(WindowTest, LabelsShowWholePositionsInRange)
     press();
 }
 
-TEST_F(WindowTest, ResumesWhereTheWalkStopped)
-{
+TEST_F(WindowTest, ResumesWhereTheWalkStopped) {
     press();
     runPasses(500);
     press();
@@ -172,8 +161,7 @@ TEST_F(WindowTest, ResumesWhereTheWalkStopped)
     EXPECT_EQ(state.drawobject, 1);
 }
 
-TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress)
-{
+TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress) {
     for (int i = 0; i < 21; ++i) {
         press();
         QCoreApplication::processEvents();
@@ -189,8 +177,7 @@ TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress)
     EXPECT_EQ(window.passCount(), passes);
 }
 
-TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk)
-{
+TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk) {
     press();
     runPasses(100);
     EXPECT_TRUE(window.close());
@@ -200,8 +187,7 @@ TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk)
     EXPECT_EQ(window.passCount(), passes);
 }
 
-TEST_F(WindowTest, SurfaceRepaintsAtTheFrameRateWhileRunning)
-{
+TEST_F(WindowTest, SurfaceRepaintsAtTheFrameRateWhileRunning) {
     press();
     const quint64 before = picture().paintCount();
     const quint64 passesBefore = window.passCount();

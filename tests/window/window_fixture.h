@@ -9,25 +9,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 // A shown main window with its own walk state and random source.
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest()
-    {
+    WindowTest() {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    template <typename T> T& find(const char* name)
-    {
+    template <typename T> T& find(const char* name) {
         T* child = window.findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            ADD_FAILURE() << "no " << name << " in the window";
+        if (!child) ADD_FAILURE() << "no " << name << " in the window";
         return *child;
     }
 
@@ -39,14 +34,12 @@ protected:
     void press() { QTest::mouseClick(&find<QPushButton>("Command1"), Qt::LeftButton); }
 
     // Lets the walk run until it has made at least this many more passes.
-    void runPasses(quint64 count)
-    {
+    void runPasses(quint64 count) {
         const quint64 target = window.passCount() + count;
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.passCount() >= target; }, 5000));
     }
 
-    std::vector<std::uint32_t> snapshot() const
-    {
+    std::vector<std::uint32_t> snapshot() const {
         const Raster& pixels = const_cast<WindowTest*>(this)->raster();
         return {pixels.words(), pixels.words() + Raster::width * Raster::height};
     }

@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -19,25 +17,21 @@ XvfbServer* server = nullptr;
 
 class RealDisplay : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (server->display().empty())
-            GTEST_SKIP() << server->problem();
+    void SetUp() override {
+        if (server->display().empty()) GTEST_SKIP() << server->problem();
     }
 
     // The title the X server holds for a window.
-    static QString serverTitle(WId window)
-    {
+    static QString serverTitle(WId window) {
         QProcess xprop;
-        xprop.start(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_NAME")});
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                              QStringLiteral("_NET_WM_NAME")});
         xprop.waitForFinished(5000);
         return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
     }
 
     // What the X server shows of a widget, read back from the screen.
-    static QImage onScreen(const QWidget& widget)
-    {
+    static QImage onScreen(const QWidget& widget) {
         const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
         return QGuiApplication::primaryScreen()
             ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
@@ -47,8 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface)
-{
+TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface) {
     RandomSource random;
     WalkState state;
     Form1 window(state, random);
@@ -56,20 +49,19 @@ TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(100);
 
-    EXPECT_EQ(serverTitle(window.winId()), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Morvane v1.0.29\""));
+    EXPECT_EQ(serverTitle(window.winId()),
+              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Morvane v1.0.29\""));
     const QImage surface = onScreen(*window.findChild<QWidget*>(QStringLiteral("Picture1")));
     ASSERT_EQ(surface.size(), QSize(320, 200));
     for (const QPoint p : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 199), QPoint(319, 199)})
         EXPECT_EQ(surface.pixelColor(p), QColor(192, 192, 192));
 }
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     XvfbServer xvfb;
     server = &xvfb;
-    if (xvfb.display().empty())
-        return RUN_ALL_TESTS();
+    if (xvfb.display().empty()) return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
