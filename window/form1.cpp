@@ -5,9 +5,10 @@
 #include "walk_state.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -72,8 +73,10 @@ Form1::Form1(WalkState& state, UniformRandom& random, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::buildDesign() {
+    Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/morvane.svg")));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, windowGrey);
     setPalette(palette);
@@ -90,6 +93,7 @@ void Form1::buildDesign() {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(48, 216, 89, 25);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    Command1->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
 
     Label5 = makeLabel(*client, "Label5", "Off", {258, 216});
     Label5->setFont(statusFont());
@@ -101,9 +105,13 @@ void Form1::buildDesign() {
     Label1 = makeLabel(*client, "Label1", "Label1", {176, 216});
     setTextColour(*Label2, valueBlue);
     setTextColour(*Label1, valueBlue);
+    Label1->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
+    Label2->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
+    Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
+    Command1->setFocus();
 
     menu = new OptionsMenu(state, *Picture1, *menuBar());
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(110, 122);
 }
 
@@ -165,6 +173,17 @@ void Form1::showFrame() {
         setLabelText(*Label2, QString::fromLatin1(readout.yText()));
     }
     Picture1->refresh();
+}
+
+// Enter toggles the walk as Space does when the button has the focus.
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Command1->hasFocus()) {
+        Command1->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,20 @@
 #include "surface_view.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+// Screen readers see the surface as a picture rather than as an empty panel.
+QAccessibleInterface* surfaceAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("SurfaceView") || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
+} // namespace
 
 SurfaceView::SurfaceView(QWidget* parent)
     : QWidget(parent)
@@ -9,6 +22,13 @@ SurfaceView::SurfaceView(QWidget* parent)
             Raster::bytesPerLine, QImage::Format_RGB32) {
     setFixedSize(Raster::width, Raster::height);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool installed = [] {
+        QAccessible::installFactory(surfaceAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setAccessibleName(QStringLiteral("Drawing surface"));
+    setAccessibleDescription(QStringLiteral("The drawing surface on which the pixel wanders"));
 }
 
 void SurfaceView::refresh() {

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the tree with the desktop validators.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+id=org.morvane.Morvane
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/morvane share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+    share/metainfo/$id.metainfo.xml; do
+    [ -f "$prefix/$file" ] || { echo "missing $file"; exit 1; }
+done
+[ -x "$prefix/bin/morvane" ] || { echo "bin/morvane is not executable"; exit 1; }
+grep -q '^Icon='$id'$' "$prefix/share/applications/$id.desktop"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
+
+desktop-file-validate "$prefix/share/applications/$id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+echo "install tree valid"

@@ -1,0 +1,39 @@
+#include "window_fixture.h"
+
+#include <cmath>
+
+// Run with QT_SCALE_FACTOR set: each surface pixel must become a solid block of device
+// pixels in exactly its own colour, however the scale divides.
+TEST_F(WindowTest, SurfaceStaysCrispAtTheDeviceRatio)
+{
+    const qreal ratio = window.devicePixelRatio();
+    ASSERT_GT(ratio, 1.0) << "run this test with QT_SCALE_FACTOR set";
+    for (int i = 0; i < 40; ++i)
+        raster().Line(i * 8, 0, 319 - i * 5, 199, QBColor(i % 16));
+    raster().PSet(0, 0, QBColor(12));
+    raster().PSet(318, 198, QBColor(14));
+    picture().refresh();
+
+    const QImage shown = picture().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.width(), static_cast<int>(std::ceil(320 * ratio)));
+    ASSERT_EQ(shown.height(), static_cast<int>(std::ceil(200 * ratio)));
+    int mismatches = 0;
+    for (int dy = 0; dy < shown.height(); ++dy) {
+        for (int dx = 0; dx < shown.width(); ++dx) {
+            const int x = std::min(319, static_cast<int>(dx / ratio));
+            const int y = std::min(199, static_cast<int>(dy / ratio));
+            const ColourValue c = raster().pixel(x, y);
+            mismatches += shown.pixelColor(dx, dy) != QColor(redOf(c), greenOf(c), blueOf(c));
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(WindowTest, WindowAndTextScaleWithTheRatio)
+{
+    const qreal ratio = window.devicePixelRatio();
+    const QImage whole = window.grab().toImage();
+    EXPECT_EQ(whole.width(), static_cast<int>(std::round(window.width() * ratio)));
+    EXPECT_EQ(window.centralWidget()->size(), QSize(335, 248));
+    EXPECT_EQ(find<QLabel>("Label5").font().pointSizeF(), 13.5);
+}
