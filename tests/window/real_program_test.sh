@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Drives the real program in a private X server with a window manager: closing it at any
+# moment ends it with status 0 and no message, and it writes no file and opens no network
+# socket of its own.
+set -euo pipefail
+program=$1
+title="Morvane v1.0.29"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb openbox wmctrl xdotool strace; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 0; }
+done
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+start() {
+    "$@" 2>"$work/stderr" &
+    app=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    sleep 0.3
+}
+
+# Closes the window through the window manager and checks how the program ended.
+close_and_check() {
+    local scenario=$1
+    wmctrl -c "$title"
+    local status=0
+    timeout 5 tail --pid="$app" -f /dev/null || fail "$scenario: the program did not end"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "$scenario: exit status $status"
+    if [ -s "$work/stderr" ]; then
+        fail "$scenario: printed messages"
+        cat "$work/stderr"
+    fi
+    echo "ok: close $scenario"
+}
+
+start "$program"
+close_and_check "before the first start"
+
+start "$program"
+xdotool key space
+sleep 1
+close_and_check "while running"
+
+start "$program"
+xdotool key space
+sleep 0.5
+xdotool key space
+close_and_check "right after a stop"
+
+start "$program"
+xdotool key space
+sleep 0.3
+xdotool key alt
+sleep 0.2
+xdotool key Down
+sleep 0.3
+close_and_check "while a menu is open"
+
+# What the program does with files and sockets, while it runs, stops and closes.
+start strace -f -qq -o "$work/trace" -e trace=open,openat,creat,mkdir,rename,unlink,unlinkat,connect "$program"
+xdotool key space
+sleep 1
+xdotool key space
+close_and_check "under strace"
+writes=$(grep -E 'open(at)?\(.*O_(WRONLY|RDWR|CREAT)' "$work/trace" | grep -vE '"/dev/|"/proc/|= -1 ' || true)
+[ -z "$writes" ] || fail "the program opened files for writing: $writes"
+changes=$(grep -E '^[0-9]+ +(creat|mkdir|rename|unlink|unlinkat)\(' "$work/trace" | grep -v '= -1 ' || true)
+[ -z "$changes" ] || fail "the program changed files: $changes"
+network=$(grep -E 'connect\(.*sa_family=AF_INET6?' "$work/trace" || true)
+[ -z "$network" ] || fail "the program opened a network connection: $network"
+grep -qE 'connect\(.*sa_family=AF_UNIX' "$work/trace" || fail "the trace shows no display connection"
+grep -qE "open(at)?\(" "$work/trace" || fail "the trace shows no file opened at all"
+echo "ok: no file written, no network socket"
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all scenarios passed"
