@@ -5,9 +5,9 @@
 #include "walk_state.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -176,8 +176,7 @@ void Form1::showFrame() {
 }
 
 // Enter toggles the walk as Space does when the button has the focus.
-void Form1::keyPressEvent(QKeyEvent* event)
-{
+void Form1::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && Command1->hasFocus()) {
         Command1->click();

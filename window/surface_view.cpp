@@ -7,10 +7,8 @@
 namespace {
 
 // Screen readers see the surface as a picture rather than as an empty panel.
-QAccessibleInterface* surfaceAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String("SurfaceView") || !object->isWidgetType())
-        return nullptr;
+QAccessibleInterface* surfaceAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("SurfaceView") || !object->isWidgetType()) return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
 }
 

@@ -3,9 +3,8 @@
 #include "walk_engine.h"
 #include "walk_state.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -64,9 +63,9 @@ TEST(EngineStress, EveryCombinationOfSettingsStaysInBounds) {
                         faults += state.direction < 0 || state.direction > 8;
                         faults += !allowedColour(colorset, state.pixcolor);
                     }
-                    EXPECT_EQ(faults, 0) << "at x " << state.xpos << " y " << state.ypos
-                                         << " heading " << state.direction << " colour "
-                                         << state.pixcolor;
+                    EXPECT_EQ(faults, 0)
+                        << "at x " << state.xpos << " y " << state.ypos << " heading "
+                        << state.direction << " colour " << state.pixcolor;
                     EXPECT_EQ(surface.outside, 0);
                     EXPECT_GE(surface.marks, stepsPerCombination);
                     EXPECT_LE(surface.marks, 2 * stepsPerCombination);

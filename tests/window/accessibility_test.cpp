@@ -7,8 +7,7 @@
 
 namespace {
 
-QAccessibleInterface* accessible(QObject& object)
-{
+QAccessibleInterface* accessible(QObject& object) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&object);
     EXPECT_NE(face, nullptr) << object.objectName().toStdString();
     return face;
@@ -16,8 +15,7 @@ QAccessibleInterface* accessible(QObject& object)
 
 } // namespace
 
-TEST_F(WindowTest, ControlsHaveNamesAndRoles)
-{
+TEST_F(WindowTest, ControlsHaveNamesAndRoles) {
     struct Case {
         const char* name;
         QAccessible::Role role;
@@ -42,8 +40,7 @@ TEST_F(WindowTest, ControlsHaveNamesAndRoles)
     }
 }
 
-TEST_F(WindowTest, PositionLabelsSpeakTheirCurrentValue)
-{
+TEST_F(WindowTest, PositionLabelsSpeakTheirCurrentValue) {
     press();
     runPasses(100);
     press();
@@ -53,8 +50,7 @@ TEST_F(WindowTest, PositionLabelsSpeakTheirCurrentValue)
     EXPECT_EQ(accessible(find<QWidget>("Label5"))->text(QAccessible::Name), "Off");
 }
 
-TEST_F(WindowTest, MenuItemsExposeTheirCheckState)
-{
+TEST_F(WindowTest, MenuItemsExposeTheirCheckState) {
     QAccessibleInterface* group = accessible(find<QMenu>("mnuPixelspacing"));
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->childCount(), 6);
@@ -68,8 +64,7 @@ TEST_F(WindowTest, MenuItemsExposeTheirCheckState)
     }
 }
 
-TEST_F(WindowTest, TabReachesTheButtonAndSpaceOrEnterToggles)
-{
+TEST_F(WindowTest, TabReachesTheButtonAndSpaceOrEnterToggles) {
     window.activateWindow();
     QTest::keyClick(&window, Qt::Key_Tab);
     auto& button = find<QPushButton>("Command1");
@@ -88,8 +83,7 @@ TEST_F(WindowTest, TabReachesTheButtonAndSpaceOrEnterToggles)
     EXPECT_EQ(text("Label5"), "Off");
 }
 
-TEST_F(WindowTest, WindowCarriesTheIcon)
-{
+TEST_F(WindowTest, WindowCarriesTheIcon) {
     EXPECT_TRUE(QFile::exists(":/icons/morvane.svg"));
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());

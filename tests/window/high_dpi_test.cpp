@@ -4,8 +4,7 @@
 
 // Run with QT_SCALE_FACTOR set: each surface pixel must become a solid block of device
 // pixels in exactly its own colour, however the scale divides.
-TEST_F(WindowTest, SurfaceStaysCrispAtTheDeviceRatio)
-{
+TEST_F(WindowTest, SurfaceStaysCrispAtTheDeviceRatio) {
     const qreal ratio = window.devicePixelRatio();
     ASSERT_GT(ratio, 1.0) << "run this test with QT_SCALE_FACTOR set";
     for (int i = 0; i < 40; ++i)
@@ -29,8 +28,7 @@ TEST_F(WindowTest, SurfaceStaysCrispAtTheDeviceRatio)
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(WindowTest, WindowAndTextScaleWithTheRatio)
-{
+TEST_F(WindowTest, WindowAndTextScaleWithTheRatio) {
     const qreal ratio = window.devicePixelRatio();
     const QImage whole = window.grab().toImage();
     EXPECT_EQ(whole.width(), static_cast<int>(std::round(window.width() * ratio)));

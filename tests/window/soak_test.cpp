@@ -1,0 +1,145 @@
+// About a minute of seeded random presses and menu choices on the real window under a private
+// X server, while the walk runs and while it stands, then a close while running.
+
+#include "form1.h"
+#include "random_source.h"
+#include "walk_state.h"
+#include "xvfb_server.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+XvfbServer* server = nullptr;
+int qtWarnings = 0;
+
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    ++qtWarnings;
+    std::fprintf(stderr, "Qt: %s\n", qPrintable(message));
+}
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+constexpr bool sanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+} // namespace
+
+TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
+    if (server->display().empty()) GTEST_SKIP() << server->problem();
+    const int seconds = qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS") > 0
+                            ? qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS")
+                            : 60;
+    RandomSource random;
+    WalkState state;
+    Form1 window(state, random);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    QList<QAction*> choices;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->isCheckable()) choices << action;
+    ASSERT_EQ(choices.size(), 23);
+
+    QElapsedTimer pressed;
+    std::vector<double> latencies;
+    QObject::connect(&button, &QPushButton::clicked, &window,
+                     [&] { latencies.push_back(pressed.nsecsElapsed() / 1e6); });
+    const auto postPress = [&] {
+        const QPointF centre = QRectF(button.rect()).center();
+        pressed.start();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                &button,
+                new QMouseEvent(type, centre, button.mapToGlobal(centre), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+    };
+
+    std::mt19937 dice(20261222);
+    long startKiB = 0;
+    int presses = 0;
+    int menuChoices = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+        if (startKiB == 0 && clock.elapsed() > 5000) startKiB = residentKiB();
+        if (dice() % 3 == 0) {
+            const std::size_t before = latencies.size();
+            postPress();
+            ++presses;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return latencies.size() > before; }, 1000))
+                << "a press was not handled within a second";
+        } else {
+            choices[static_cast<qsizetype>(dice() % choices.size())]->trigger();
+            ++menuChoices;
+        }
+        QTest::qWait(static_cast<int>(5 + dice() % 60));
+    }
+    if (!state.running) button.click();
+    ASSERT_TRUE(state.running);
+    QTest::qWait(200);
+    const long endKiB = residentKiB();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(state.running);
+    QTest::qWait(50);
+
+    std::sort(latencies.begin(), latencies.end());
+    const double median = latencies[latencies.size() / 2];
+    const auto slow =
+        std::count_if(latencies.begin(), latencies.end(), [](double ms) { return ms > 20.0; });
+    std::printf(
+        "soak: %d s, %d presses, %d menu choices, %llu passes, press latency median %.2f ms"
+        " max %.2f ms (%ld over 20 ms), resident %ld KiB after 5 s and %ld KiB at the end\n",
+        seconds, presses, menuChoices, static_cast<unsigned long long>(window.passCount()), median,
+        latencies.back(), static_cast<long>(slow), startKiB, endKiB);
+    EXPECT_EQ(qtWarnings, 0);
+    EXPECT_LE(median, 20.0);
+    EXPECT_LE(slow * 20, static_cast<long>(latencies.size()));
+    EXPECT_LE(latencies.back(), sanitized ? 500.0 : 150.0);
+    if (!sanitized && startKiB > 0) {
+        EXPECT_LT(endKiB - startKiB, 2048);
+    }
+}
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    XvfbServer xvfb(true);
+    server = &xvfb;
+    if (xvfb.display().empty()) return RUN_ALL_TESTS();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QByteArray runtime =
+        QDir::tempPath().toUtf8() + "/morvane-soak-" + QByteArray::number(getpid());
+    QDir().mkpath(QString::fromUtf8(runtime));
+    QFile::setPermissions(QString::fromUtf8(runtime),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qInstallMessageHandler(countWarnings);
+    QApplication application(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    QDir(QString::fromUtf8(runtime)).removeRecursively();
+    return result;
+}
