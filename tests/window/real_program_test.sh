@@ -79,7 +79,8 @@ sleep 0.3
 close_and_check "while a menu is open"
 
 # What the program does with files and sockets, while it runs, stops and closes.
-start strace -f -qq -o "$work/trace" -e trace=open,openat,creat,mkdir,rename,unlink,unlinkat,connect "$program"
+# LeakSanitizer cannot run under ptrace; a sanitized build checks for leaks in the runs above.
+start strace -f -qq -o "$work/trace" -E "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" -e trace=open,openat,creat,mkdir,rename,unlink,unlinkat,connect "$program"
 xdotool key space
 sleep 1
 xdotool key space
