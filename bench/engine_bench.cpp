@@ -10,33 +10,34 @@
 
 namespace {
 
-// Engine steps with the real source, its clock reseeds and the raster, at default settings.
-void DPEngineSteps(benchmark::State& run) {
+// The engine with the real source and its clock reseeds on the raster, at default settings.
+struct Walk {
+    Walk() { state.startUp(random); }
+
     RandomSource random;
     Raster raster;
     WalkState state;
-    state.startUp(random);
-    WalkEngine engine(state, random, raster);
+    WalkEngine engine{state, random, raster};
+};
+
+void DPEngineSteps(benchmark::State& run) {
+    Walk walk;
     for (auto _ : run)
-        engine.DPEngine();
-    benchmark::DoNotOptimize(state.xpos);
+        walk.engine.DPEngine();
+    benchmark::DoNotOptimize(walk.state.xpos);
     run.SetItemsProcessed(run.iterations());
 }
 BENCHMARK(DPEngineSteps);
 
 // One pass of the animation loop without a window: three steps and the position text.
 void EnginePasses(benchmark::State& run) {
-    RandomSource random;
-    Raster raster;
-    WalkState state;
-    state.startUp(random);
-    WalkEngine engine(state, random, raster);
+    Walk walk;
     PositionReadout readout;
     for (auto _ : run) {
-        engine.DPEngine();
-        engine.DPEngine();
-        engine.DPEngine();
-        readout.show(state.xpos, state.ypos);
+        walk.engine.DPEngine();
+        walk.engine.DPEngine();
+        walk.engine.DPEngine();
+        readout.show(walk.state.xpos, walk.state.ypos);
     }
     benchmark::DoNotOptimize(readout.xText());
     run.SetItemsProcessed(run.iterations());

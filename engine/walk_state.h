@@ -20,4 +20,6 @@ struct WalkState {
 
     // The start-up values: default settings, heading 0 and a start position drawn from random.
     void startUp(UniformRandom& random);
+
+    bool operator==(const WalkState&) const = default;
 };

@@ -70,8 +70,6 @@ Form1::Form1(WalkState& state, UniformRandom& random, QWidget* parent)
     connect(&frames, &QTimer::timeout, this, &Form1::showFrame);
 }
 
-Form1::~Form1() = default;
-
 void Form1::buildDesign() {
     Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("Form1"));
@@ -110,7 +108,7 @@ void Form1::buildDesign() {
     Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
     Command1->setFocus();
 
-    menu = new OptionsMenu(state, *Picture1, *menuBar());
+    new OptionsMenu(state, *Picture1, *menuBar());
     setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(110, 122);
 }

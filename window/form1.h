@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QTimer>
 
-class OptionsMenu;
 class QLabel;
 class QPushButton;
 class SurfaceView;
@@ -22,7 +21,6 @@ class Form1 final : public QMainWindow {
 public:
     // Builds the window from its design and runs Form_Load; state and random outlive it.
     Form1(WalkState& state, UniformRandom& random, QWidget* parent = nullptr);
-    ~Form1() override;
 
     // Switches the walk on or off.
     void Command1_Click();
@@ -51,7 +49,6 @@ private:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
-    OptionsMenu* menu;
     WalkEngine engine;
     PositionReadout readout;
     QTimer loop;

@@ -9,9 +9,11 @@ namespace {
 void startMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type != QtFatalMsg) return;
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "morvane: cannot open a display%s%s%s; the window needs one.\n",
-                 display ? " (DISPLAY=" : " (DISPLAY is not set", display ? display : "",
-                 display ? ")" : ")");
+    if (display)
+        std::fprintf(stderr, "morvane: cannot open the display %s; the window needs one.\n",
+                     display);
+    else
+        std::fprintf(stderr, "morvane: cannot open a display (DISPLAY is not set).\n");
     std::fflush(stderr);
     std::_Exit(1);
 }

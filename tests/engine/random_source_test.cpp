@@ -52,12 +52,15 @@ TEST(RandomSourceTest, StartsFromTheSameStateOnEveryRun) {
 }
 
 TEST(RandomSourceTest, ReseedingWithAnUnchangedClockStillChangesTheDraws) {
-    RandomSource random([] { return std::uint64_t{42}; });
+    const RandomSource::Clock frozen = [] { return std::uint64_t{42}; };
+    RandomSource random(frozen);
     const auto first = drawsAfterReseed(random, 4);
-    const auto second = drawsAfterReseed(random, 0);
-    const auto third = drawsAfterReseed(random, 4);
-    EXPECT_NE(first, third);
-    EXPECT_TRUE(second.empty());
+    EXPECT_NE(drawsAfterReseed(random, 4), first);
+
+    RandomSource once(frozen);
+    RandomSource twice(frozen);
+    twice.reseed();
+    EXPECT_NE(drawsAfterReseed(twice, 4), drawsAfterReseed(once, 4));
 }
 
 TEST(RandomSourceTest, TheClockReadingSteersTheDraws) {

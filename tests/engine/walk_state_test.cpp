@@ -48,8 +48,7 @@ TEST(StartUp, StartsAtTheSamePlaceOnEveryRun) {
     WalkState second;
     first.startUp(firstRun);
     second.startUp(secondRun);
-    EXPECT_EQ(first.xpos, second.xpos);
-    EXPECT_EQ(first.ypos, second.ypos);
+    EXPECT_TRUE(first == second);
     EXPECT_GE(first.xpos, 0);
     EXPECT_LE(first.xpos, 320);
     EXPECT_GE(first.ypos, 0);

@@ -1,9 +1,9 @@
 #include "xvfb_server.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <initializer_list>
 #include <poll.h>
 #include <spawn.h>
@@ -75,6 +75,11 @@ XvfbServer::XvfbServer(bool withWindowManager) {
         return;
     }
     setenv("DISPLAY", name.c_str(), 1);
+    char folder[] = "/tmp/morvane-runtime-XXXXXX";
+    if (mkdtemp(folder)) {
+        runtime = folder;
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+    }
     if (withWindowManager) startWindowManager();
 }
 
@@ -96,4 +101,5 @@ void XvfbServer::startWindowManager() {
 XvfbServer::~XvfbServer() {
     stop(manager);
     stop(server);
+    if (!runtime.empty()) std::filesystem::remove_all(runtime);
 }

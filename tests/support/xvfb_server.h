@@ -4,7 +4,8 @@
 #include <sys/types.h>
 
 // A private X server (Xvfb) for the length of a test program, optionally with the openbox
-// window manager. The display name is empty when Xvfb is not installed or did not start.
+// window manager, and a private XDG_RUNTIME_DIR for its clients. Sets DISPLAY. The display name
+// is empty when Xvfb is not installed or did not start.
 class XvfbServer final {
 public:
     explicit XvfbServer(bool withWindowManager = false);
@@ -22,6 +23,7 @@ private:
 
     pid_t server = -1;
     pid_t manager = -1;
+    std::string runtime;
     std::string name;
     std::string reason;
 };

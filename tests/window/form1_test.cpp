@@ -38,13 +38,7 @@ TEST_F(WindowTest, LoadFillsTheWalkStateOnce) {
     RandomSource fresh;
     WalkState expected;
     expected.startUp(fresh);
-    EXPECT_EQ(state.xpos, expected.xpos);
-    EXPECT_EQ(state.ypos, expected.ypos);
-    EXPECT_EQ(state.drawobject, 1);
-    EXPECT_EQ(state.pixelspacing, 1);
-    EXPECT_EQ(state.refreshmode, 3);
-    EXPECT_EQ(state.colorset, 1);
-    EXPECT_EQ(state.direction, 0);
+    EXPECT_TRUE(state == expected);
 }
 
 TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces) {
@@ -122,6 +116,7 @@ TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt) {
 
 TEST_F(WindowTest, LabelsShowWholePositionsInRange) {
     press();
+    int read = 0;
     for (int frame = 0; frame < 10; ++frame) {
         QTest::qWait(20);
         bool xOk = false;
@@ -135,7 +130,9 @@ TEST_F(WindowTest, LabelsShowWholePositionsInRange) {
         EXPECT_LE(x, 320);
         EXPECT_GE(y, 0);
         EXPECT_LE(y, 200);
+        ++read;
     }
+    EXPECT_GT(read, 5);
     press();
 }
 

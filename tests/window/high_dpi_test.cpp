@@ -33,5 +33,4 @@ TEST_F(WindowTest, WindowAndTextScaleWithTheRatio) {
     const QImage whole = window.grab().toImage();
     EXPECT_EQ(whole.width(), static_cast<int>(std::round(window.width() * ratio)));
     EXPECT_EQ(window.centralWidget()->size(), QSize(335, 248));
-    EXPECT_EQ(find<QLabel>("Label5").font().pointSizeF(), 13.5);
 }

@@ -131,15 +131,7 @@ int main(int argc, char* argv[]) {
     server = &xvfb;
     if (xvfb.display().empty()) return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
-    const QByteArray runtime =
-        QDir::tempPath().toUtf8() + "/morvane-soak-" + QByteArray::number(getpid());
-    QDir().mkpath(QString::fromUtf8(runtime));
-    QFile::setPermissions(QString::fromUtf8(runtime),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime);
     qInstallMessageHandler(countWarnings);
     QApplication application(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    QDir(QString::fromUtf8(runtime)).removeRecursively();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.passCount() >= target; }, 5000));
     }
 
-    std::vector<std::uint32_t> snapshot() const {
-        const Raster& pixels = const_cast<WindowTest*>(this)->raster();
+    std::vector<std::uint32_t> snapshot() {
+        const Raster& pixels = raster();
         return {pixels.words(), pixels.words() + Raster::width * Raster::height};
     }
 
