@@ -5,8 +5,8 @@
 #include "walk_state.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Walk {
     RandomSource random;
     Raster raster;
     WalkState state;
-    WalkEngine engine{state, random, raster};
+    BasicWalkEngine<RandomSource, Raster> engine{state, random, raster};
 };
 
 void DPEngineSteps(benchmark::State& run) {
@@ -44,46 +44,79 @@ void EnginePasses(benchmark::State& run) {
 }
 BENCHMARK(EnginePasses);
 
-// The same work written as one plain loop without the engine's structure: the yardstick
-// that the engine is compared with.
+std::uint64_t realtimeNs() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+// The walk at default settings written as one plain loop, with nothing the design does not ask
+// for: an xorshift64 state, integer range scaling, a clock reseed at the start of every step and
+// before every colour pick, the moves, the wraps and the 2 x 2 dots in a plain array of words.
+// The yardstick for the engine.
 void BareLoopSteps(benchmark::State& run) {
+    static constexpr std::uint32_t palette[16] = {0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080,
+                                                  0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
+                                                  0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF,
+                                                  0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF};
+    static std::uint32_t image[200][320];
     std::uint64_t seed = 0x6D6F7276616E6531u;
-    const auto mix = [](std::uint64_t z) {
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
+    const auto below = [&](std::uint64_t n) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<int>(((seed >> 40) * n) >> 24);
     };
-    const auto reseed = [&] {
-        const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-        seed = mix(seed ^ static_cast<std::uint64_t>(now)) + 0x9E3779B97F4A7C15u;
+    const auto put = [&](int px, int py, std::uint32_t word) {
+        if (px < 320 && py < 200) image[py][px] = word;
     };
-    const auto below = [&](int n) {
-        seed += 0x9E3779B97F4A7C15u;
-        return static_cast<int>(static_cast<double>(mix(seed) >> 40) * 0x1p-24 * n);
-    };
-    Raster raster;
     int x = 160, y = 100, heading = 0;
     const auto moveAndMark = [&] {
         if (heading == 0) heading = below(9);
         x += heading >= 2 && heading <= 4;
         y += heading == 4 ? 1 : heading == 1 || heading == 2 ? -1 : 0;
-        reseed();
-        const int palette = below(16);
+        seed ^= realtimeNs();
+        const std::uint32_t word = palette[below(16)];
         x = x > 320 ? 0 : x;
         y = y > 200 ? 0 : y < 0 ? 200 : y;
-        raster.PSet(x, y, QBColor(palette));
+        put(x, y, word);
+        put(x + 1, y, word);
+        put(x, y + 1, word);
+        put(x + 1, y + 1, word);
     };
     for (auto _ : run) {
-        reseed();
+        seed ^= realtimeNs();
         const int r = below(3);
         if (r == 2) heading = below(9);
         if (r != 0) moveAndMark();
         moveAndMark();
     }
-    benchmark::DoNotOptimize(x);
+    std::uint64_t checksum = static_cast<std::uint64_t>(x) << 40 ^
+                             static_cast<std::uint64_t>(y) << 20 ^
+                             static_cast<std::uint64_t>(heading);
+    for (const auto& row : image)
+        for (const std::uint32_t word : row)
+            checksum = checksum * 31 + word;
+    benchmark::DoNotOptimize(checksum);
     run.SetItemsProcessed(run.iterations());
 }
 BENCHMARK(BareLoopSteps);
+
+// Only the clock reads of a step, 2 2/3 on average (one at its start, one before each of its
+// one or two marks): the floor under any loop that reseeds where the walk does.
+void ClockFloorSteps(benchmark::State& run) {
+    std::uint64_t sum = 0;
+    unsigned third = 0;
+    for (auto _ : run) {
+        sum += realtimeNs();
+        sum ^= realtimeNs();
+        if (++third % 3 != 0) sum += realtimeNs();
+    }
+    benchmark::DoNotOptimize(sum);
+    run.SetItemsProcessed(run.iterations());
+}
+BENCHMARK(ClockFloorSteps);
 
 } // namespace
 

@@ -4,22 +4,35 @@
 
 #include <cstdint>
 
-// The walk's random source: a SplitMix64 generator that starts from one fixed state on every
-// run and is reseeded from an injected clock.
+// The walk's random source: a 64-bit linear congruential generator whose top 24 bits make each
+// draw. It starts from one fixed state on every run and is reseeded from an injected clock.
 class RandomSource final : public UniformRandom {
 public:
     using Clock = std::uint64_t (*)();
 
-    // Nanoseconds of the system clock.
+    // Nanoseconds of the system's real-time clock.
     static std::uint64_t systemClock();
 
-    explicit RandomSource(Clock clock = systemClock);
+    explicit RandomSource(Clock clock = systemClock)
+        : clock(clock) {}
 
-    float draw() override;
-    void reseed() override;
+    // k / 2^24 for the next 24-bit value k: exactly representable, at most 1 - 2^-24.
+    float draw() override { return static_cast<float>(next()) * 0x1p-24f; }
+    // (k * n) >> 24, which is floor(draw() * n) for the same k, computed without floating point.
+    int below(int n) override {
+        return static_cast<int>(static_cast<std::uint64_t>(next()) * static_cast<unsigned>(n) >>
+                                24);
+    }
+    // The reading goes in shifted up by one with the low bit set, so every reseed changes the
+    // state, its low bit included, even when the clock reads the same as at the last reseed; a
+    // change in the low bit alone already changes the top bits of the next draw.
+    void reseed() override { state ^= clock() << 1 | 1; }
 
 private:
-    std::uint64_t next();
+    std::uint32_t next() {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<std::uint32_t>(state >> 40);
+    }
 
     Clock clock;
     std::uint64_t state = 0x6D6F7276616E6531u;

@@ -1,29 +1,164 @@
 #pragma once
 
-class DrawingSurface;
-class UniformRandom;
-struct WalkState;
+#include "colour.h"
+#include "drawing_surface.h"
+#include "uniform_random.h"
+#include "walk_state.h"
 
 // The engine step: moves the main pixel by its heading once or twice and leaves a mark after
 // each move. It owns nothing; state, random source and surface belong to its caller.
-class WalkEngine final {
+//
+// Random is UniformRandom or a class derived from it, Surface DrawingSurface or a class derived
+// from it. With final classes (the window's source and raster) every call is direct and the
+// whole step compiles into one piece; with the interfaces, tests drive it through doubles.
+template <class Random, class Surface> class BasicWalkEngine final {
 public:
-    WalkEngine(WalkState& state, UniformRandom& random, DrawingSurface& surface);
+    BasicWalkEngine(WalkState& state, Random& random, Surface& surface)
+        : state(state)
+        , random(random)
+        , surface(surface) {}
 
     // One engine step.
-    void DPEngine();
+    void DPEngine() {
+        Step step(state, random, surface);
+        step.DPEngine();
+        step.store(state);
+    }
 
 private:
-    void rnd4();
-    void rnd10();
-    void rnd10choice(int& Rnd10c);
-    void drawpic();
-    void colorpic();
-    void poscheck();
-    void drawnewpix();
-    void clsWhenWrapping();
+    class Step;
 
     WalkState& state;
-    UniformRandom& random;
-    DrawingSurface& surface;
+    Random& random;
+    Surface& surface;
 };
+
+// The engine's procedures, on a copy of the walk state taken for one step and stored back at its
+// end. The copy lives only inside the step, so the compiler keeps it in registers while the
+// surface is written.
+template <class Random, class Surface> class BasicWalkEngine<Random, Surface>::Step final {
+public:
+    Step(const WalkState& shared, Random& random, Surface& surface)
+        : random(random)
+        , surface(surface)
+        , xpos(shared.xpos)
+        , ypos(shared.ypos)
+        , direction(shared.direction)
+        , pixcolor(shared.pixcolor)
+        , drawobject(shared.drawobject)
+        , pixelspacing(shared.pixelspacing)
+        , refreshmode(shared.refreshmode)
+        , colorset(shared.colorset) {}
+
+    void store(WalkState& shared) const {
+        shared.xpos = xpos;
+        shared.ypos = ypos;
+        shared.direction = direction;
+        shared.pixcolor = pixcolor;
+    }
+
+    void DPEngine() {
+        if (refreshmode == refreshEveryStep) surface.Cls();
+        random.reseed();
+        rnd4();
+        rnd10choice(direction);
+    }
+
+private:
+    static constexpr int refreshOnWrap = 1;
+    static constexpr int refreshEveryStep = 2;
+
+    struct Move {
+        int dx;
+        int dy;
+    };
+    // Change of position per unit of spacing for headings 0..8; the walk never moves left.
+    static constexpr Move headings[9] = {{0, 0}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                         {0, 0}, {0, 0},  {0, 0},  {0, 0}};
+
+    void rnd4() {
+        const int r = random.below(3);
+        if (r == 1) rnd10choice(direction);
+        if (r == 2) {
+            rnd10();
+            rnd10choice(direction);
+        }
+    }
+
+    void rnd10() { direction = random.below(9); }
+
+    void rnd10choice(int& Rnd10c) {
+        if (Rnd10c == 0) rnd10();
+        if (Rnd10c >= 0 && Rnd10c <= 8) {
+            const Move move = headings[Rnd10c];
+            xpos += move.dx * pixelspacing;
+            ypos += move.dy * pixelspacing;
+        }
+        drawpic();
+    }
+
+    void drawpic() {
+        colorpic();
+        poscheck();
+        drawnewpix();
+    }
+
+    void colorpic() {
+        random.reseed();
+        if (colorset == 1) pixcolor = random.below(16);
+        if (colorset == 2) {
+            pixcolor = random.below(3);
+            if (pixcolor == 1) pixcolor = 14;
+            if (pixcolor == 2) pixcolor = 15;
+        }
+    }
+
+    // A position that left the area jumps to the opposite edge; both axes may jump in one call.
+    void poscheck() {
+        if (xpos > WalkState::width) {
+            xpos = 0;
+            clsWhenWrapping();
+        }
+        if (xpos < 0) {
+            xpos = WalkState::width;
+            clsWhenWrapping();
+        }
+        if (ypos > WalkState::height) {
+            ypos = 0;
+            clsWhenWrapping();
+        }
+        if (ypos < 0) {
+            ypos = WalkState::height;
+            clsWhenWrapping();
+        }
+    }
+
+    void clsWhenWrapping() {
+        if (refreshmode == refreshOnWrap) surface.Cls();
+    }
+
+    void drawnewpix() {
+        const ColourValue colour = QBColor(pixcolor);
+        if (drawobject == 1) {
+            surface.PSet(xpos, ypos, colour);
+            return;
+        }
+        const int x1 = random.below(DrawingSurface::width);
+        const int y1 = random.below(DrawingSurface::height);
+        surface.Line(x1, y1, xpos, ypos, colour);
+    }
+
+    Random& random;
+    Surface& surface;
+    int xpos;
+    int ypos;
+    int direction;
+    int pixcolor;
+    const int drawobject;
+    const int pixelspacing;
+    const int refreshmode;
+    const int colorset;
+};
+
+// The engine on the interfaces, as tests drive it.
+using WalkEngine = BasicWalkEngine<UniformRandom, DrawingSurface>;

@@ -55,7 +55,7 @@ QFont statusFont() {
 
 } // namespace
 
-Form1::Form1(WalkState& state, UniformRandom& random, QWidget* parent)
+Form1::Form1(WalkState& state, RandomSource& random, QWidget* parent)
     : QMainWindow(parent)
     , state(state)
     , random(random)

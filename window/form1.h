@@ -1,6 +1,8 @@
 #pragma once
 
 #include "position_readout.h"
+#include "random_source.h"
+#include "raster.h"
 #include "walk_engine.h"
 
 #include <QMainWindow>
@@ -9,7 +11,6 @@
 class QLabel;
 class QPushButton;
 class SurfaceView;
-class UniformRandom;
 struct WalkState;
 
 // The main window: the drawing surface, the run toggle, the position labels and the options
@@ -20,7 +21,7 @@ class Form1 final : public QMainWindow {
 
 public:
     // Builds the window from its design and runs Form_Load; state and random outlive it.
-    Form1(WalkState& state, UniformRandom& random, QWidget* parent = nullptr);
+    Form1(WalkState& state, RandomSource& random, QWidget* parent = nullptr);
 
     // Switches the walk on or off.
     void Command1_Click();
@@ -41,7 +42,7 @@ private:
     void showFrame();
 
     WalkState& state;
-    UniformRandom& random;
+    RandomSource& random;
     SurfaceView* Picture1;
     QPushButton* Command1;
     QLabel* Label1;
@@ -49,7 +50,7 @@ private:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
-    WalkEngine engine;
+    BasicWalkEngine<RandomSource, Raster> engine;
     PositionReadout readout;
     QTimer loop;
     QTimer frames;

@@ -1,7 +1,9 @@
 #include "random_source.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -69,6 +71,65 @@ TEST(RandomSourceTest, TheClockReadingSteersTheDraws) {
     EXPECT_EQ(drawsAfterReseed(a, 4), drawsAfterReseed(b, 4));
     movableNow = 1001;
     EXPECT_NE(drawsAfterReseed(a, 4), drawsAfterReseed(b, 4));
+}
+
+TEST(RandomSourceTest, BackToBackReseedsWithOneReadingNeverRepeatTheDrawsBeforeThem) {
+    const RandomSource::Clock frozen = [] { return std::uint64_t{1'766'000'000'000'000'000}; };
+    RandomSource random(frozen);
+    std::vector<float> previous = drawsAfterReseed(random, 3);
+    std::set<std::vector<float>> seen{previous};
+    for (int round = 0; round < 20000; ++round) {
+        if (round % 2 == 0) random.reseed();
+        const std::vector<float> draws = drawsAfterReseed(random, 3);
+        ASSERT_NE(draws, previous) << "round " << round;
+        seen.insert(draws);
+        previous = draws;
+    }
+    EXPECT_GT(seen.size(), 19990u);
+}
+
+// Integer scaling of the 24-bit value must give exactly what scaling the float draw gives.
+TEST(RandomSourceTest, BelowEqualsTheFloorOfTheScaledDraw) {
+    for (const int n : {321, 201, 9, 3, 16, 320, 200}) {
+        RandomSource integer([] { return movableNow; });
+        RandomSource floating([] { return movableNow; });
+        int mismatches = 0;
+        for (int i = 0; i < 200000; ++i) {
+            if (i % 5 == 0) {
+                movableNow = RandomSource::systemClock();
+                integer.reseed();
+                floating.reseed();
+            }
+            mismatches += integer.below(n) != scaled(floating.draw(), n);
+        }
+        EXPECT_EQ(mismatches, 0) << "n = " << n;
+    }
+}
+
+// Chi-square with a bound at p = 0.001 for the degrees of freedom, with the real clock
+// reseeding before every draw as the engine does, and without any reseed.
+TEST(RandomSourceTest, EveryRangeIsEvenlyCovered) {
+    struct Range {
+        int n;
+        double bound;
+    };
+    for (const bool reseeding : {true, false}) {
+        for (const auto [n, bound] : {Range{3, 13.8}, Range{9, 26.1}, Range{16, 37.7}}) {
+            RandomSource random;
+            constexpr int draws = 480000;
+            std::array<int, 16> counts{};
+            for (int i = 0; i < draws; ++i) {
+                if (reseeding) random.reseed();
+                ++counts[static_cast<std::size_t>(random.below(n))];
+            }
+            double chiSquare = 0;
+            const double expected = static_cast<double>(draws) / n;
+            for (int k = 0; k < n; ++k)
+                chiSquare += (counts[k] - expected) * (counts[k] - expected) / expected;
+            EXPECT_LT(chiSquare, bound)
+                << "n = " << n << (reseeding ? " with" : " without") << " reseeds";
+        }
+    }
 }
 
 TEST(RandomSourceTest, SystemClockMoves) {
