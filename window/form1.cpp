@@ -1,26 +1,59 @@
 #include "form1.h"
 
 #include "options_menu.h"
+#include "picture_actions.h"
+#include "speed.h"
 #include "surface_view.h"
 #include "walk_state.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
 constexpr QColor windowGrey{192, 192, 192};
 constexpr QColor valueBlue{0, 0, 255};
 constexpr QSize clientSize{335, 248};
-constexpr int frameIntervalMs = 16;
-// Passes run back to back for this long before waiting events get their turn.
-constexpr qint64 sliceNs = 4'000'000;
+// At full speed, passes run back to back for at most this long before waiting events get their
+// turn.
+constexpr std::int64_t sliceNs = 4'000'000;
 constexpr int passesBetweenClockReads = 16;
+constexpr double fallbackFramesPerSecond = 60.0;
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One frame of the screen the window is on.
+std::int64_t frameIntervalNs(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    const double rate =
+        screen && screen->refreshRate() >= 20.0 ? screen->refreshRate() : fallbackFramesPerSecond;
+    return static_cast<std::int64_t>(1e9 / rate);
+}
+
+// An item with the platform's shortcuts for a standard key, or the usual one where the platform
+// has none.
+QAction* addItem(QMenu& menu, const char* name, const QString& caption,
+                 QKeySequence::StandardKey key, const char* usual) {
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(key);
+    if (shortcuts.isEmpty()) shortcuts = {QKeySequence(QString::fromLatin1(usual))};
+    action->setShortcuts(shortcuts);
+    return action;
+}
 
 QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint place) {
     auto* label = new QLabel(QString::fromLatin1(text), &parent);
@@ -63,11 +96,9 @@ Form1::Form1(WalkState& state, RandomSource& random, QWidget* parent)
     , engine(state, random, Picture1->raster()) {
     buildDesign();
     Form_Load();
-    loop.setInterval(0);
-    connect(&loop, &QTimer::timeout, this, &Form1::runSlice);
-    frames.setInterval(frameIntervalMs);
-    frames.setTimerType(Qt::PreciseTimer);
-    connect(&frames, &QTimer::timeout, this, &Form1::showFrame);
+    loop.setSingleShot(true);
+    loop.setTimerType(Qt::PreciseTimer);
+    connect(&loop, &QTimer::timeout, this, &Form1::runLoop);
 }
 
 void Form1::buildDesign() {
@@ -108,9 +139,38 @@ void Form1::buildDesign() {
     Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
     Command1->setFocus();
 
-    new OptionsMenu(state, *Picture1, *menuBar());
+    picture = new PictureActions(*Picture1, *this);
+    auto* options = new OptionsMenu(state, *Picture1, *menuBar());
+    addMenuExtras(options->menu());
     setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(110, 122);
+}
+
+// After Options: the speed, the picture and quitting, with the platform's usual shortcuts.
+void Form1::addMenuExtras(QMenu& menu) {
+    QMenu* speedMenu = menu.addMenu(QStringLiteral("Speed"));
+    speedMenu->setObjectName(QStringLiteral("mnuSpeed"));
+    speedMenu->menuAction()->setObjectName(QStringLiteral("mnuSpeed"));
+    auto* group = new QActionGroup(speedMenu);
+    for (const Speed& speed : speeds) {
+        QAction* item = speedMenu->addAction(QString::fromLatin1(speed.caption));
+        item->setObjectName(QStringLiteral("mnuSpeed") + QString::fromLatin1(speed.caption));
+        item->setCheckable(true);
+        item->setChecked(speed.passesPerSecond == passesPerSecond);
+        group->addAction(item);
+        const int rate = speed.passesPerSecond;
+        connect(item, &QAction::triggered, this, [this, rate] { setSpeed(rate); });
+    }
+    menu.addSeparator();
+    connect(addItem(menu, "mnuSavePicture", QStringLiteral("Save Picture…"), QKeySequence::Save,
+                    "Ctrl+S"),
+            &QAction::triggered, picture, &PictureActions::save);
+    connect(addItem(menu, "mnuCopyPicture", QStringLiteral("Copy Picture"), QKeySequence::Copy,
+                    "Ctrl+C"),
+            &QAction::triggered, picture, &PictureActions::copy);
+    menu.addSeparator();
+    connect(addItem(menu, "mnuQuit", QStringLiteral("Quit"), QKeySequence::Quit, "Ctrl+Q"),
+            &QAction::triggered, this, &QWidget::close);
 }
 
 void Form1::Form_Load() {
@@ -132,23 +192,57 @@ void Form1::Command1_Click() {
 }
 
 void Form1::mainloop() {
-    loop.start();
-    frames.start();
+    frames.setInterval(frameIntervalNs(*this));
+    const std::int64_t now = nowNs();
+    frames.start(now);
+    pacer.start(passesPerSecond, now);
+    scheduleNext();
 }
 
-// Passes back to back until the slice is used up. Events that arrive meanwhile wait for the
-// slice to end, so a pass is never interrupted and none is left half done.
-void Form1::runSlice() {
+void Form1::setSpeed(int rate) {
+    passesPerSecond = rate;
+    pacer.start(rate, frames.deadline() - frames.intervalNs());
+    if (state.running) scheduleNext();
+}
+
+// One turn of the loop. Events that arrive meanwhile wait for it to end, so a pass is never
+// interrupted and none is left half done.
+void Form1::runLoop() {
     if (!state.running) {
         stopLoop();
         return;
     }
-    QElapsedTimer slice;
-    slice.start();
+    if (passesPerSecond == 0) runSlice();
+    const std::int64_t now = nowNs();
+    if (frames.due(now)) {
+        if (passesPerSecond > 0) runPacedPasses();
+        showFrame();
+        frames.advance(now);
+    }
+    scheduleNext();
+}
+
+void Form1::runSlice() {
+    const std::int64_t end = std::min(nowNs() + sliceNs, frames.deadline());
     do {
         for (int i = 0; i < passesBetweenClockReads; ++i)
             pass();
-    } while (slice.nsecsElapsed() < sliceNs);
+    } while (nowNs() < end);
+}
+
+void Form1::runPacedPasses() {
+    for (std::int64_t due = pacer.passesFor(frames.deadline()); due > 0; --due)
+        pass();
+}
+
+// At once at full speed; otherwise asleep until the next frame is due.
+void Form1::scheduleNext() {
+    if (passesPerSecond == 0) {
+        loop.start(0);
+        return;
+    }
+    const std::int64_t wait = std::max<std::int64_t>(frames.deadline() - nowNs(), 0);
+    loop.start(static_cast<int>((wait + 999'999) / 1'000'000));
 }
 
 void Form1::pass() {
@@ -161,7 +255,6 @@ void Form1::pass() {
 
 void Form1::stopLoop() {
     loop.stop();
-    frames.stop();
     showFrame();
 }
 

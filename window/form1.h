@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame_clock.h"
+#include "pacer.h"
 #include "position_readout.h"
 #include "random_source.h"
 #include "raster.h"
@@ -8,14 +10,18 @@
 #include <QMainWindow>
 #include <QTimer>
 
+class PictureActions;
 class QLabel;
+class QMenu;
 class QPushButton;
 class SurfaceView;
 struct WalkState;
 
-// The main window: the drawing surface, the run toggle, the position labels and the options
-// menu. While the walk runs, a zero-delay timer runs passes back to back for a short slice
-// and then lets waiting events through; a second timer shows the result at the display's rate.
+// The main window: the drawing surface, the run toggle, the position labels and the menu.
+// While the walk runs, one timer drives it. At full speed the timer fires at once and passes run
+// back to back for a short slice, which ends early at the next frame's deadline; at a capped
+// speed it fires at each frame's deadline and runs that frame's share of passes, and the process
+// sleeps in between. Each frame then shows the result.
 class Form1 final : public QMainWindow {
     Q_OBJECT
 
@@ -25,6 +31,8 @@ public:
 
     // Switches the walk on or off.
     void Command1_Click();
+    // Caps the walk at this many passes a second, or lifts the cap with 0; from the next pass.
+    void setSpeed(int passesPerSecond);
     // How many passes have run since the window opened.
     quint64 passCount() const { return passes; }
 
@@ -34,9 +42,13 @@ protected:
 
 private:
     void buildDesign();
+    void addMenuExtras(QMenu& menu);
     void Form_Load();
     void mainloop();
+    void runLoop();
     void runSlice();
+    void runPacedPasses();
+    void scheduleNext();
     void pass();
     void stopLoop();
     void showFrame();
@@ -50,9 +62,12 @@ private:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
+    PictureActions* picture;
     BasicWalkEngine<RandomSource, Raster> engine;
     PositionReadout readout;
     QTimer loop;
-    QTimer frames;
+    FrameClock frames;
+    Pacer pacer;
+    int passesPerSecond = 0;
     quint64 passes = 0;
 };

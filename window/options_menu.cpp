@@ -126,8 +126,8 @@ void addBackgrounds(OptionsMenu& options, QMenu& parent, ColourValue designed) {
 OptionsMenu::OptionsMenu(WalkState& state, SurfaceView& picture, QMenuBar& bar)
     : QObject(&bar)
     , state(state)
-    , picture(picture) {
-    QMenu* top = named(bar.addMenu(QStringLiteral("Morvane")), "mnuMorvane");
+    , picture(picture)
+    , top(named(bar.addMenu(QStringLiteral("Morvane")), "mnuMorvane")) {
     QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
     addGroup(*this, *options, {"mnuDrawObject", "DrawObject", drawObjects});
     QMenu* settings = addSubmenu(*options, "mnuDrawSettings", "DrawSettings");

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QMenu;
 class QMenuBar;
 class SurfaceView;
 struct WalkState;
@@ -13,6 +14,9 @@ class OptionsMenu final : public QObject {
 
 public:
     OptionsMenu(WalkState& state, SurfaceView& picture, QMenuBar& bar);
+
+    // The "Morvane" menu on the bar, which holds "Options".
+    QMenu& menu() const { return *top; }
 
     // Sets background arg1 (1..10) on the surface, erasing every mark; other values do nothing.
     void bgcolor(int& arg1);
@@ -46,4 +50,5 @@ private:
 
     WalkState& state;
     SurfaceView& picture;
+    QMenu* top;
 };

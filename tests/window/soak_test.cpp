@@ -62,7 +62,7 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     QList<QAction*> choices;
     for (QAction* action : window.findChildren<QAction*>())
         if (action->isCheckable()) choices << action;
-    ASSERT_EQ(choices.size(), 23);
+    ASSERT_EQ(choices.size(), 23 + 5); // the options and the speeds
 
     QElapsedTimer pressed;
     std::vector<double> latencies;

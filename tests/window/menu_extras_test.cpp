@@ -1,0 +1,316 @@
+#include "picture_actions.h"
+#include "window_fixture.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <tuple>
+
+namespace {
+
+QStringList namesOf(const QMenu& menu) {
+    QStringList names;
+    for (const QAction* action : menu.actions())
+        names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    return names;
+}
+
+// The window with a private home folder, so that the save dialog opens there.
+class ExtrasTest : public WindowTest {
+protected:
+    ExtrasTest() {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    ~ExtrasTest() override {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+
+    PictureActions& pictures() { return *window.findChild<PictureActions*>(); }
+
+    template <typename T> T* waitForTopLevel(const char* name) {
+        T* found = nullptr;
+        std::ignore = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                        found = qobject_cast<T*>(widget);
+                return found != nullptr;
+            },
+            3000);
+        return found;
+    }
+
+    // The raster as an image of exactly its pixels.
+    QImage rasterImage() {
+        QImage image(Raster::width, Raster::height, QImage::Format_RGB32);
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x) {
+                const ColourValue c = raster().pixel(x, y);
+                image.setPixelColor(x, y, QColor(redOf(c), greenOf(c), blueOf(c)));
+            }
+        return image;
+    }
+
+    void paintSomething() {
+        press();
+        runPasses(3000);
+        press();
+        QTest::qWait(20);
+    }
+
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir home;
+};
+
+// A 16 KiB tmpfs, which a picture of colour noise overflows. Mounting needs root.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& path)
+        : path(path.toLocal8Bit()) {
+        QDir().mkpath(path);
+        mounted = ::mount("morvane-test", this->path.constData(), "tmpfs", 0, "size=16k") == 0;
+        if (!mounted) reason = std::strerror(errno);
+    }
+    ~FullDisk() {
+        if (mounted) ::umount2(path.constData(), MNT_DETACH);
+    }
+    QByteArray path;
+    bool mounted = false;
+    std::string reason;
+};
+
+} // namespace
+
+TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
+    QMenu& top = find<QMenu>("mnuMorvane");
+    EXPECT_EQ(namesOf(top), (QStringList{"mnuoptions", "mnuSpeed", "|", "mnuSavePicture",
+                                         "mnuCopyPicture", "|", "mnuQuit"}));
+    EXPECT_EQ(window.menuBar()->actions().size(), 1);
+    EXPECT_EQ(find<QMenu>("mnuSpeed").title(), "Speed");
+    EXPECT_EQ(action("mnuSavePicture").text(), QString::fromUtf8("Save Picture\u2026"));
+    EXPECT_EQ(action("mnuCopyPicture").text(), "Copy Picture");
+    EXPECT_EQ(action("mnuQuit").text(), "Quit");
+    struct Shortcut {
+        const char* item;
+        QKeySequence::StandardKey key;
+        const char* usual;
+    };
+    for (const auto& [item, key, usual] : {Shortcut{"mnuSavePicture", QKeySequence::Save, "Ctrl+S"},
+                                           Shortcut{"mnuCopyPicture", QKeySequence::Copy, "Ctrl+C"},
+                                           Shortcut{"mnuQuit", QKeySequence::Quit, "Ctrl+Q"}}) {
+        const QList<QKeySequence> shortcuts = action(item).shortcuts();
+        EXPECT_TRUE(shortcuts.contains(QKeySequence(QString::fromLatin1(usual)))) << item;
+        for (const QKeySequence& platform : QKeySequence::keyBindings(key))
+            EXPECT_TRUE(shortcuts.contains(platform)) << item;
+    }
+
+    QStringList captions;
+    for (const QAction* item : find<QMenu>("mnuSpeed").actions()) {
+        captions << item->text();
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->isChecked(), item->text() == "Full");
+        EXPECT_TRUE(item->shortcut().isEmpty());
+    }
+    EXPECT_EQ(captions, (QStringList{"Full", "Fast", "Medium", "Slow", "Crawl"}));
+}
+
+TEST_F(ExtrasTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) {
+    action("mnuSpeedCrawl").trigger();
+    EXPECT_FALSE(state.running);
+    QTest::qWait(60);
+    EXPECT_EQ(window.passCount(), 0u);
+
+    press();
+    action("mnuSpeedSlow").trigger();
+    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(action("mnuSpeedSlow").isChecked());
+    EXPECT_FALSE(action("mnuSpeedFull").isChecked());
+    press();
+    press();
+    const quint64 before = window.passCount();
+    QTest::qWait(500);
+    const quint64 passes = window.passCount() - before;
+    press();
+    // 200 a second: about 100 in half a second, and never the millions of full speed.
+    EXPECT_GE(passes, 20u);
+    EXPECT_LE(passes, 130u);
+}
+
+TEST_F(ExtrasTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsLeft) {
+    action("mnuSpeedCrawl").trigger();
+    press();
+    QStringList seen;
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(60);
+        const QString position = text("Label1") + "," + text("Label2");
+        if (seen.isEmpty() || seen.back() != position) seen << position;
+    }
+    press();
+    EXPECT_GE(seen.size(), 5) << seen.join(' ').toStdString();
+    int marked = 0;
+    for (int y = 0; y < Raster::height; ++y)
+        for (int x = 0; x < Raster::width; ++x)
+            marked += raster().pixel(x, y) != raster().BackColor();
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(marked, 1000);
+}
+
+TEST_F(ExtrasTest, FullSpeedAfterACapRunsBackToBackAgain) {
+    press();
+    action("mnuSpeedCrawl").trigger();
+    QTest::qWait(100);
+    action("mnuSpeedFull").trigger();
+    const quint64 before = window.passCount();
+    QTest::qWait(200);
+    const quint64 passes = window.passCount() - before;
+    press();
+    EXPECT_GT(passes, 20000u);
+}
+
+TEST_F(ExtrasTest, SavedPictureIsTheSurfacePixelForPixel) {
+    paintSomething();
+    action("mnuBGColorSetting9").trigger();
+    raster().Line(0, 0, 319, 199, QBColor(12));
+    const QString path = home.filePath("walk.png");
+    ASSERT_TRUE(pictures().saveTo(path));
+    QImage saved(path, "png");
+    ASSERT_EQ(saved.size(), QSize(320, 200));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), rasterImage());
+
+    // A second save replaces the file with the picture as it stands then.
+    paintSomething();
+    ASSERT_TRUE(pictures().saveTo(path));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), rasterImage());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"walk.png"});
+}
+
+TEST_F(ExtrasTest, ANameWithoutAnExtensionGetsPng) {
+    ASSERT_TRUE(pictures().saveTo(home.filePath("walk")));
+    EXPECT_TRUE(QFile::exists(home.filePath("walk.png")));
+    EXPECT_FALSE(QFile::exists(home.filePath("walk")));
+    EXPECT_EQ(QImage(home.filePath("walk.png")).size(), QSize(320, 200));
+}
+
+TEST_F(ExtrasTest, TheDialogProposesATimedNameInPicturesAndSavesWhatTheUserConfirms) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
+    press();
+    QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_S, Qt::ControlModifier);
+    auto* dialog = waitForTopLevel<QFileDialog>("savePictureDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+              QDir(home.filePath("Pictures")).canonicalPath());
+    ASSERT_EQ(dialog->selectedFiles().size(), 1);
+    const QString proposed = QFileInfo(dialog->selectedFiles().front()).fileName();
+    EXPECT_TRUE(QRegularExpression("^morvane-\\d{8}-\\d{6}\\.png$").match(proposed).hasMatch())
+        << proposed.toStdString();
+
+    const quint64 before = window.passCount();
+    QTest::qWait(100);
+    EXPECT_GT(window.passCount(), before) << "the walk stood still behind the dialog";
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("confirmed"));
+    static_cast<QDialog*>(dialog)->accept();
+    press();
+    EXPECT_EQ(QImage(home.filePath("Pictures/confirmed.png")).size(), QSize(320, 200));
+}
+
+TEST_F(ExtrasTest, CancellingTheDialogWritesNothingAndWithoutPicturesItOpensAtHome) {
+    action("mnuSavePicture").trigger();
+    auto* dialog = waitForTopLevel<QFileDialog>("savePictureDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(home.path()).canonicalPath());
+    dialog->reject();
+    QTest::qWait(50);
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(ExtrasTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    ASSERT_TRUE(QDir(home.path()).mkpath("folder.png"));
+    const Case cases[] = {
+        {"a missing folder", home.filePath("missing/walk.png")},
+        {"a name that is a folder", home.filePath("folder.png")},
+    };
+    press();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(pictures().saveTo(c.path));
+        auto* message = waitForTopLevel<QMessageBox>("saveFailedMessage");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains(c.path)) << message->text().toStdString();
+        EXPECT_FALSE(message->informativeText().isEmpty());
+        const quint64 before = window.passCount();
+        QTest::qWait(60);
+        EXPECT_GT(window.passCount(), before) << "the walk stood still behind the message";
+        message->accept();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(state.running);
+    press();
+    EXPECT_FALSE(QFile::exists(home.filePath("missing")));
+    EXPECT_TRUE(QFileInfo(home.filePath("folder.png")).isDir());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(ExtrasTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsTheOldOne) {
+    FullDisk disk(home.filePath("full"));
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
+    // Colour noise does not compress to 16 KiB.
+    press();
+    runPasses(200000);
+    press();
+    const QString old = home.filePath("full/old.png");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the old picture");
+    }
+    EXPECT_FALSE(pictures().saveTo(home.filePath("full/new.png")));
+    EXPECT_FALSE(pictures().saveTo(old));
+    auto* message = waitForTopLevel<QMessageBox>("saveFailedMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->informativeText().isEmpty());
+    message->accept();
+    EXPECT_EQ(QDir(home.filePath("full")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"old.png"});
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the old picture");
+}
+
+TEST_F(ExtrasTest, CopyPutsTheSurfaceOnTheClipboard) {
+    paintSomething();
+    QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(320, 200));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), rasterImage());
+}
+
+TEST_F(ExtrasTest, QuitFromTheKeyboardClosesTheRunningWindow) {
+    press();
+    runPasses(100);
+    QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(state.running);
+    const quint64 passes = window.passCount();
+    QTest::qWait(60);
+    EXPECT_EQ(window.passCount(), passes);
+}

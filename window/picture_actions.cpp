@@ -1,0 +1,62 @@
+#include "picture_actions.h"
+
+#include "picture_file.h"
+#include "surface_view.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace {
+
+QString picturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+QString proposedName() {
+    return QStringLiteral("morvane-%1.png")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+}
+
+} // namespace
+
+PictureActions::PictureActions(SurfaceView& picture, QWidget& window)
+    : QObject(&window)
+    , picture(picture)
+    , window(window) {}
+
+void PictureActions::save() {
+    auto* dialog = new QFileDialog(&window, QStringLiteral("Save Picture"), picturesFolder(),
+                                   QStringLiteral("PNG images (*.png)"));
+    dialog->setObjectName(QStringLiteral("savePictureDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dialog->selectFile(proposedName());
+    connect(dialog, &QFileDialog::fileSelected, this, &PictureActions::saveTo);
+    dialog->open();
+}
+
+bool PictureActions::saveTo(const QString& chosen) {
+    const QString path = withPngExtension(chosen);
+    const QString reason = writePng(picture.snapshot(), path);
+    if (reason.isEmpty()) return true;
+    auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save Picture"),
+                                    QStringLiteral("The picture could not be saved to “%1”.")
+                                        .arg(QDir::toNativeSeparators(path)),
+                                    QMessageBox::Ok, &window);
+    message->setObjectName(QStringLiteral("saveFailedMessage"));
+    message->setInformativeText(reason);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
+    return false;
+}
+
+void PictureActions::copy() {
+    QGuiApplication::clipboard()->setImage(picture.snapshot());
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+class SurfaceView;
+
+// Saving the picture as a PNG file through the standard save dialog, and copying it to the
+// clipboard. Neither holds up the walk: the dialog and any message are window-modal and leave
+// the event loop running.
+class PictureActions final : public QObject {
+    Q_OBJECT
+
+public:
+    PictureActions(SurfaceView& picture, QWidget& window);
+
+    // Opens the save dialog in the user's Pictures folder with a name from the current time.
+    void save();
+    // Writes the picture as it stands now; a failure is shown in a message box naming the file.
+    // Returns whether the file was written.
+    bool saveTo(const QString& path);
+    // Puts the picture on the clipboard.
+    void copy();
+
+private:
+    SurfaceView& picture;
+    QWidget& window;
+};
