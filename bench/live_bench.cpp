@@ -1,13 +1,17 @@
 // Runs the real main window on the display it is given, with the walk going for a few
-// seconds, and prints one JSON object: passes and surface repaints per second, and the median
-// time from a button press posted while the walk runs to its handler.
-//   morvane-live-bench [--seconds N] [--screenshot FILE]
+// seconds, and prints one JSON object: passes and surface repaints per second at full speed,
+// the intervals between repaints, the passes per second at each capped speed and the process's
+// CPU at "Slow", and the median time from a button press posted while the walk runs to its
+// handler.
+//   morvane-live-bench [--seconds N] [--paced-seconds N] [--screenshot FILE]
 
 #include "form1.h"
 #include "random_source.h"
+#include "speed.h"
 #include "surface_view.h"
 #include "walk_state.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -17,8 +21,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -62,6 +69,45 @@ private:
     std::size_t taken = 0;
 };
 
+// Notes when each paint of the surface begins.
+class PaintTimes final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && recording) times.push_back(Clock::now());
+        return false;
+    }
+    bool recording = false;
+    std::vector<Clock::time_point> times;
+};
+
+struct Spread {
+    double mean = 0, sd = 0, min = 0, max = 0;
+};
+
+// Mean, standard deviation, least and greatest of the intervals between the times, in ms.
+Spread intervals(const std::vector<Clock::time_point>& times) {
+    std::vector<double> ms;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        ms.push_back(std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+    Spread spread;
+    if (ms.empty()) return spread;
+    for (const double v : ms)
+        spread.mean += v / static_cast<double>(ms.size());
+    for (const double v : ms)
+        spread.sd += (v - spread.mean) * (v - spread.mean) / static_cast<double>(ms.size());
+    spread.sd = std::sqrt(spread.sd);
+    spread.min = *std::min_element(ms.begin(), ms.end());
+    spread.max = *std::max_element(ms.begin(), ms.end());
+    return spread;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -73,10 +119,13 @@ double median(std::vector<double> values) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     double seconds = 4.0;
+    double pacedSeconds = 3.0;
     QString screenshot;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--seconds")) seconds = arguments[i + 1].toDouble();
+        if (arguments[i] == QLatin1String("--paced-seconds"))
+            pacedSeconds = arguments[i + 1].toDouble();
         if (arguments[i] == QLatin1String("--screenshot")) screenshot = arguments[i + 1];
     }
 
@@ -88,19 +137,46 @@ int main(int argc, char* argv[]) {
     auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
     auto& picture = *window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
 
+    PaintTimes paints;
+    picture.installEventFilter(&paints);
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::qWait(300);
     const quint64 passesBefore = window.passCount();
     const quint64 paintsBefore = picture.paintCount();
     QElapsedTimer elapsed;
     elapsed.start();
+    paints.recording = true;
     QTest::qWait(static_cast<int>(seconds * 1000));
+    paints.recording = false;
     const double runSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     const double passesPerSecond =
         static_cast<double>(window.passCount() - passesBefore) / runSeconds;
     const double framesPerSecond =
         static_cast<double>(picture.paintCount() - paintsBefore) / runSeconds;
+    const Spread frames = intervals(paints.times);
     if (!screenshot.isEmpty()) window.screen()->grabWindow(window.winId()).save(screenshot);
+
+    // Each capped speed in turn, chosen from its menu item while the walk runs.
+    std::string paced;
+    double slowCpuPercent = 0;
+    for (const Speed& speed : speeds) {
+        if (speed.passesPerSecond == 0) continue;
+        const QString name = QStringLiteral("mnuSpeed") + QString::fromLatin1(speed.caption);
+        window.findChild<QAction*>(name)->trigger();
+        QTest::qWait(200);
+        const quint64 before = window.passCount();
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::qWait(static_cast<int>(pacedSeconds * 1000));
+        const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const double rate = static_cast<double>(window.passCount() - before) / wall;
+        if (speed.passesPerSecond == 200)
+            slowCpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+        paced += (paced.empty() ? "" : ", ") + std::string("\"") + speed.caption +
+                 "\": " + std::to_string(static_cast<long>(std::lround(rate)));
+    }
+    window.findChild<QAction*>(QStringLiteral("mnuSpeedFull"))->trigger();
 
     // Each measured press stops the walk; an unmeasured one starts it again.
     Presser presser(button);
@@ -123,8 +199,13 @@ int main(int argc, char* argv[]) {
     QTest::qWait(100);
     window.close();
 
-    std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, \"press_latency_ms\": %.2f, "
+    std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, "
+                "\"frame_interval_ms\": {\"mean\": %.2f, \"sd\": %.2f, \"min\": %.2f, "
+                "\"max\": %.2f}, \"refresh_hz\": %.1f, \"paced_passes_per_s\": {%s}, "
+                "\"paced_cpu_percent\": %.2f, \"press_latency_ms\": %.2f, "
                 "\"presses_measured\": %zu}\n",
-                passesPerSecond, framesPerSecond, median(latencies), latencies.size());
+                passesPerSecond, framesPerSecond, frames.mean, frames.sd, frames.min, frames.max,
+                window.screen()->refreshRate(), paced.c_str(), slowCpuPercent, median(latencies),
+                latencies.size());
     return 0;
 }

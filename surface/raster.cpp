@@ -4,17 +4,6 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
-
-constexpr int penWidth = 2;
-
-std::uint32_t wordOf(ColourValue c) {
-    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-           static_cast<std::uint32_t>(greenOf(c)) << 8 | static_cast<std::uint32_t>(blueOf(c));
-}
-
-} // namespace
-
 Raster::Raster() {
     fill();
 }
@@ -26,11 +15,6 @@ void Raster::Cls() {
 void Raster::setBackColor(ColourValue colour) {
     background = colour;
     fill();
-}
-
-void Raster::PSet(int x, int y, ColourValue colour) {
-    stamp(x, y, wordOf(colour));
-    touch(x, y, x + penWidth, y + penWidth);
 }
 
 // Bresenham's line, stamping the pen at every point from the first end to the second.
@@ -73,13 +57,7 @@ void Raster::fill() {
     touch(0, 0, width, height);
 }
 
-// The pen covers (x, y) and the pixels to its right and below it.
-void Raster::stamp(int x, int y, std::uint32_t word) {
-    if (x >= 0 && x < width - 1 && y >= 0 && y < height - 1) {
-        std::uint32_t* row = &pixels[static_cast<std::size_t>(y * width + x)];
-        row[0] = row[1] = row[width] = row[width + 1] = word;
-        return;
-    }
+void Raster::stampClipped(int x, int y, std::uint32_t word) {
     const int left = std::max(x, 0);
     const int right = std::min(x + penWidth, width);
     const int top = std::max(y, 0);
@@ -87,18 +65,4 @@ void Raster::stamp(int x, int y, std::uint32_t word) {
     for (int row = top; row < bottom; ++row)
         for (int column = left; column < right; ++column)
             pixels[static_cast<std::size_t>(row * width + column)] = word;
-}
-
-void Raster::touch(int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width);
-    bottom = std::min(bottom, height);
-    if (left >= right || top >= bottom) return;
-    if (dirty.empty()) {
-        dirty = {left, top, right, bottom};
-        return;
-    }
-    dirty = {std::min(dirty.left, left), std::min(dirty.top, top), std::max(dirty.right, right),
-             std::max(dirty.bottom, bottom)};
 }

@@ -2,6 +2,7 @@
 
 #include "drawing_surface.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -37,11 +38,50 @@ public:
     DirtyBox takeDirty();
 
 private:
+    static constexpr int penWidth = 2;
+
+    // The 0xFFRRGGBB word of a colour value.
+    static constexpr std::uint32_t wordOf(ColourValue c) {
+        return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+    }
+
     void fill();
     void stamp(int x, int y, std::uint32_t word);
+    void stampClipped(int x, int y, std::uint32_t word);
     void touch(int left, int top, int right, int bottom);
 
     std::array<std::uint32_t, width * height> pixels{};
     ColourValue background = rgbColour(192, 192, 192);
     DirtyBox dirty;
 };
+
+// The walk calls these for every mark, so they are here for the compiler to inline.
+
+inline void Raster::PSet(int x, int y, ColourValue colour) {
+    stamp(x, y, wordOf(colour));
+    touch(x, y, x + penWidth, y + penWidth);
+}
+
+// The pen covers (x, y) and the pixels to its right and below it.
+inline void Raster::stamp(int x, int y, std::uint32_t word) {
+    if (x < 0 || x >= width - 1 || y < 0 || y >= height - 1) {
+        stampClipped(x, y, word);
+        return;
+    }
+    std::uint32_t* row = &pixels[static_cast<std::size_t>(y * width + x)];
+    row[0] = row[1] = row[width] = row[width + 1] = word;
+}
+
+inline void Raster::touch(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (left >= right || top >= bottom) return;
+    if (dirty.empty()) {
+        dirty = {left, top, right, bottom};
+        return;
+    }
+    dirty = {std::min(dirty.left, left), std::min(dirty.top, top), std::max(dirty.right, right),
+             std::max(dirty.bottom, bottom)};
+}
