@@ -4,6 +4,7 @@
 # socket of its own.
 set -euo pipefail
 program=$1
+probe=$2
 title="Morvane v1.0.29"
 work=$(mktemp -d)
 pids=()
@@ -77,6 +78,39 @@ sleep 0.2
 xdotool key Down
 sleep 0.3
 close_and_check "while a menu is open"
+
+# Quit from the keyboard ends the program as the close button does, also while it runs.
+start "$program"
+xdotool key space
+sleep 0.5
+xdotool key ctrl+q
+status=0
+timeout 5 tail --pid="$app" -f /dev/null || fail "ctrl+q: the program did not end"
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "ctrl+q: exit status $status"
+[ ! -s "$work/stderr" ] || { fail "ctrl+q: printed messages"; cat "$work/stderr"; }
+echo "ok: ctrl+q while running"
+
+# Morvane > Speed > Crawl from the keyboard: the labels follow the pixel many times a second and
+# two seconds leave only a short trail; back at Full the surface is covered at once.
+start "$program"
+xdotool key alt; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2
+xdotool key Right; sleep 0.2; xdotool key Down Down Down Down; sleep 0.2; xdotool key Return
+sleep 0.3
+xdotool key space
+"$probe" "$window" 10 100 >"$work/crawl"
+sleep 1
+trail=$("$probe" "$window" 1 0 | cut -d' ' -f1)
+changes=$(cut -d' ' -f2 "$work/crawl" | uniq | wc -l)
+[ "$changes" -ge 5 ] || fail "at Crawl the labels changed only $changes times in a second"
+[ "$trail" -gt 0 ] && [ "$trail" -lt 3000 ] || fail "at Crawl two seconds left $trail marked pixels"
+xdotool key alt; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2
+xdotool key Right; sleep 0.2; xdotool key Return
+sleep 0.5
+covered=$("$probe" "$window" 1 0 | cut -d' ' -f1)
+[ "$covered" -gt 50000 ] || fail "at Full half a second left only $covered marked pixels"
+echo "ok: Crawl shows the walk ($changes label changes a second, $trail pixels after 2 s), Full covers ($covered)"
+close_and_check "after the speed changes"
 
 # What the program does with files and sockets, while it runs, stops and closes.
 # LeakSanitizer cannot run under ptrace; a sanitized build checks for leaks in the runs above.
