@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "fixed_look.h"
 #include "options_menu.h"
 #include "picture_actions.h"
 #include "speed.h"
@@ -20,8 +21,11 @@
 
 namespace {
 
-constexpr QColor windowGrey{192, 192, 192};
 constexpr QColor valueBlue{0, 0, 255};
+// The design's fonts: the window's 8 point and the status label's 13.5 point bold, at 96 dots an
+// inch.
+constexpr int textPixels = 11;
+constexpr int statusPixels = 18;
 constexpr QSize clientSize{335, 248};
 // At full speed, passes run back to back for at most this long before waiting events get their
 // turn.
@@ -58,9 +62,7 @@ QAction* addItem(QMenu& menu, const char* name, const QString& caption,
 QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint place) {
     auto* label = new QLabel(QString::fromLatin1(text), &parent);
     label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setPixelSize(11);
-    label->setFont(font);
+    label->setFont(fixedFont(textPixels));
     label->move(place);
     label->adjustSize();
     return label;
@@ -76,14 +78,6 @@ void setTextColour(QLabel& label, QColor colour) {
 void setLabelText(QLabel& label, const QString& text) {
     label.setText(text);
     label.adjustSize();
-}
-
-QFont statusFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(13.5);
-    font.setBold(true);
-    return font;
 }
 
 } // namespace
@@ -106,9 +100,6 @@ void Form1::buildDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morvane.svg")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, windowGrey);
-    setPalette(palette);
 
     auto* client = new QWidget;
     client->setFixedSize(clientSize);
@@ -120,20 +111,19 @@ void Form1::buildDesign() {
 
     Command1 = new QPushButton(QStringLiteral("Toggle On/Off"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFont(fixedFont(textPixels));
     Command1->setGeometry(48, 216, 89, 25);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     Command1->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
 
     Label5 = makeLabel(*client, "Label5", "Off", {258, 216});
-    Label5->setFont(statusFont());
+    Label5->setFont(fixedFont(statusPixels, true));
     Label5->setAlignment(Qt::AlignCenter);
     Label5->adjustSize();
     Label4 = makeLabel(*client, "Label4", "Ypos", {216, 232});
     Label3 = makeLabel(*client, "Label3", "Xpos", {216, 216});
     Label2 = makeLabel(*client, "Label2", "Label2", {176, 232});
     Label1 = makeLabel(*client, "Label1", "Label1", {176, 216});
-    setTextColour(*Label2, valueBlue);
-    setTextColour(*Label1, valueBlue);
     Label1->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
     Label2->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
     Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
@@ -142,6 +132,9 @@ void Form1::buildDesign() {
     picture = new PictureActions(*Picture1, *this);
     auto* options = new OptionsMenu(state, *Picture1, *menuBar());
     addMenuExtras(options->menu());
+    applyFixedLook(*this);
+    setTextColour(*Label2, valueBlue);
+    setTextColour(*Label1, valueBlue);
     setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(110, 122);
 }

@@ -85,7 +85,7 @@ TEST_F(WindowTest, LabelsCarryTheirColoursAndFont) {
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(192, 192, 192));
     const QLabel& status = find<QLabel>("Label5");
     EXPECT_TRUE(status.font().bold());
-    EXPECT_DOUBLE_EQ(status.font().pointSizeF(), 13.5);
+    EXPECT_EQ(status.font().pixelSize(), 18); // 13.5 point at 96 dots an inch
     EXPECT_TRUE(status.alignment() & Qt::AlignHCenter);
     EXPECT_EQ(status.size(), status.sizeHint());
 }
