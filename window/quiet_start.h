@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Holds back Qt's messages while the application object connects to the display. Should that
-// fail, says so in one line and ends the process with status 1 instead of aborting.
+// fail, says in one line which platform failed and which display it was given, and ends the
+// process with status 1 instead of aborting.
 class QuietStart final {
 public:
-    QuietStart();
+    // The platform asked for on the command line, if any.
+    explicit QuietStart(const QString& requestedPlatform);
     ~QuietStart();
     QuietStart(const QuietStart&) = delete;
     QuietStart& operator=(const QuietStart&) = delete;
+
+    // The line printed when the platform failed to start.
+    static QString failure(const QString& platform);
 
 private:
     QtMessageHandler previous;

@@ -1,0 +1,53 @@
+#include "quit_signals.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int handled[] = {SIGTERM, SIGINT};
+
+// The pipe's write end, for the handler, which may touch nothing else.
+volatile std::sig_atomic_t writeEnd = -1;
+
+extern "C" void onSignal(int number) {
+    const int saved = errno;
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+QuitSignals::QuitSignals(QObject* parent)
+    : QObject(parent) {
+    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    writeEnd = pipe[1];
+    notifier = new QSocketNotifier(pipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &QuitSignals::drain);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : handled)
+        sigaction(number, &action, nullptr);
+}
+
+QuitSignals::~QuitSignals() {
+    for (const int number : handled)
+        std::signal(number, SIG_DFL);
+    writeEnd = -1;
+    for (const int fd : pipe)
+        if (fd >= 0) ::close(fd);
+}
+
+void QuitSignals::drain() {
+    char bytes[16];
+    bool any = false;
+    while (::read(pipe[0], bytes, sizeof bytes) > 0)
+        any = true;
+    if (any) emit received();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Brings SIGTERM and SIGINT into the event loop, where the program can close as its window's
+// close button closes it. The signal handler only writes the signal's number to a pipe; a
+// socket notifier reads it on the event loop and emits received(). One may exist at a time.
+class QuitSignals final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+signals:
+    // SIGTERM or SIGINT arrived.
+    void received();
+
+private:
+    void drain();
+
+    int pipe[2] = {-1, -1};
+    QSocketNotifier* notifier = nullptr;
+};
