@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a temporary root and starts the program from there.
+# Builds the Debian package, checks it with lintian and its control fields and manual page,
+# unpacks it into a temporary root and starts the program from there.
 set -euo pipefail
 build=$1
+sanitized=${2:-OFF}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,7 +15,42 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libqt6svg6; do
     grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed"; exit 1; }
 done
 
+[ "$(dpkg-deb -f "$deb" Section)" = graphics ] || { echo "the section is not graphics"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "qt6-wayland is not recommended"; exit 1; }
+grep -qv localhost <<<"$(dpkg-deb -f "$deb" Maintainer)" || { echo "the maintainer is on localhost"; exit 1; }
+ar t "$deb" | grep -qx 'data.tar.xz' || { echo "the data is not xz-compressed"; exit 1; }
+
+if [ "$sanitized" = ON ]; then
+    echo "a sanitizer build: the release build's run checks lintian and the hardening"
+elif command -v lintian >/dev/null; then
+    lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || {
+        cat "$work/lintian"; echo "lintian found errors or warnings"; exit 1; }
+    cat "$work/lintian"
+    echo "lintian --pedantic: no error and no warning"
+else
+    echo "lintian is not installed (scripts/test installs it)"; exit 1
+fi
+
 dpkg -x "$deb" "$work/root"
+docs="$work/root/usr/share/doc/morvane"
+for file in copyright changelog.gz; do
+    [ -f "$docs/$file" ] || { echo "the package holds no usr/share/doc/morvane/$file"; exit 1; }
+done
+head -n 1 "$docs/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    { echo "the copyright file is not machine-readable"; exit 1; }
+page="$work/root/usr/share/man/man1/morvane.1.gz"
+[ -f "$page" ] || { echo "the package holds no manual page"; exit 1; }
+manual=$(MANWIDTH=80 man -l "$page" 2>&1)
+grep -q 'morvane - watch a pixel wander' <<<"$manual" || { echo "the manual page has no NAME line"; exit 1; }
+for option in --help --version SIGTERM; do
+    grep -q -- "$option" <<<"$manual" || { echo "the manual page does not mention $option"; exit 1; }
+done
+if grep -qi warning <<<"$manual"; then echo "the manual page renders with warnings: $manual"; exit 1; fi
+! readelf -S "$work/root/usr/bin/morvane" | grep -q '\.symtab' || { echo "the binary is not stripped"; exit 1; }
+if [ "$sanitized" != ON ]; then
+    nm -D "$work/root/usr/bin/morvane" | grep -q __stack_chk_fail || { echo "no stack protector"; exit 1; }
+    readelf -d "$work/root/usr/bin/morvane" | grep -q 'BIND_NOW' || { echo "no immediate binding"; exit 1; }
+fi
 program="$work/root/usr/bin/morvane"
 [ -x "$program" ] || { echo "the package holds no usr/bin/morvane"; exit 1; }
 [ -f "$work/root/usr/share/applications/org.morvane.Morvane.desktop" ]

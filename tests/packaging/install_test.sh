@@ -8,11 +8,14 @@ id=org.morvane.Morvane
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/morvane share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-    share/metainfo/$id.metainfo.xml; do
+    share/metainfo/$id.metainfo.xml share/man/man1/morvane.1.gz share/doc/morvane/copyright \
+    share/doc/morvane/changelog.gz; do
     [ -f "$prefix/$file" ] || { echo "missing $file"; exit 1; }
 done
 [ -x "$prefix/bin/morvane" ] || { echo "bin/morvane is not executable"; exit 1; }
 grep -q '^Icon='$id'$' "$prefix/share/applications/$id.desktop"
+grep -q '^StartupWMClass=morvane$' "$prefix/share/applications/$id.desktop"
+grep -q '<binary>morvane</binary>' "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml"
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"

@@ -79,6 +79,30 @@ xdotool key Down
 sleep 0.3
 close_and_check "while a menu is open"
 
+# The window's WM_CLASS is the one the desktop entry names, so the desktop groups them.
+entry="$(dirname "$0")/../../packaging/org.morvane.Morvane.desktop"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+start "$program"
+class=$(xprop -id "$window" WM_CLASS | sed 's/.*= "\([^"]*\)", "\([^"]*\)"/\2/')
+[ -n "$wm_class" ] && [ "$class" = "$wm_class" ] ||
+    fail "WM_CLASS class '$class' is not the entry's StartupWMClass '$wm_class'"
+echo "ok: WM_CLASS $class matches the desktop entry"
+close_and_check "after the WM_CLASS check"
+
+# SIGTERM, as at logout, and SIGINT close the running window as its close button does.
+for signal in TERM INT; do
+    start "$program"
+    xdotool key space
+    sleep 0.5
+    kill -s "$signal" "$app"
+    status=0
+    timeout 5 tail --pid="$app" -f /dev/null || fail "SIG$signal: the program did not end"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "SIG$signal while running: exit status $status"
+    [ ! -s "$work/stderr" ] || { fail "SIG$signal: printed messages"; cat "$work/stderr"; }
+    echo "ok: SIG$signal while running ends with status 0"
+done
+
 # Quit from the keyboard ends the program as the close button does, also while it runs.
 start "$program"
 xdotool key space
@@ -98,7 +122,7 @@ xdotool key alt; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep
 xdotool key Right; sleep 0.2; xdotool key Down Down Down Down; sleep 0.2; xdotool key Return
 sleep 0.3
 xdotool key space
-"$probe" "$window" 10 100 >"$work/crawl"
+"$probe" "$window" 20 50 >"$work/crawl"
 sleep 1
 trail=$("$probe" "$window" 1 0 | cut -d' ' -f1)
 changes=$(cut -d' ' -f2 "$work/crawl" | uniq | wc -l)

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program's command line, with no display at all: help and version on standard output
+# with status 0, an unknown option or argument on standard error with the usage and status 2,
+# and a start without a display that names the platform that failed and what it was given.
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run ARGS...: runs the program without any display; sets status, out and err.
+run() {
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" \
+        timeout 10 "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+}
+
+for option in --help -h; do
+    run "$option"
+    [ "$status" -eq 0 ] || fail "$option: status $status"
+    grep -q '^Usage: morvane \[options\]' <<<"$out" || fail "$option: no usage on stdout: $out"
+    grep -q -- '--version' <<<"$out" || fail "$option: the help does not list --version"
+    [ -z "$err" ] || fail "$option: wrote to stderr: $err"
+done
+echo "ok: --help and -h"
+
+for option in --version -v; do
+    run "$option"
+    [ "$status" -eq 0 ] || fail "$option: status $status"
+    [ "$out" = "morvane 1.0.29" ] || fail "$option: printed '$out'"
+    [ -z "$err" ] || fail "$option: wrote to stderr: $err"
+done
+echo "ok: --version and -v"
+
+check_refused() {
+    local what=$1 expected=$2
+    shift 2
+    run "$@"
+    [ "$status" -eq 2 ] || fail "$what: status $status"
+    [ -z "$out" ] || fail "$what: wrote to stdout: $out"
+    grep -qF "morvane: $expected" <<<"$err" || fail "$what: no error message: $err"
+    grep -q '^Usage: morvane' <<<"$err" || fail "$what: no usage on stderr"
+}
+check_refused "an unknown option" "Unknown option 'frobnicate'." --frobnicate
+check_refused "an unknown short option" "Unknown option 'x'." -x
+check_refused "an argument" "Unexpected argument 'picture.png'." picture.png
+check_refused "a Qt option without its value" "Missing value after '-platform'." -platform
+echo "ok: unknown options and arguments are refused"
+
+run
+[ "$status" -eq 1 ] || fail "no display: status $status"
+[ "$err" = "morvane: cannot open a display: the xcb platform failed (DISPLAY is not set)." ] ||
+    fail "no display: said '$err'"
+run -platform wayland
+[ "$status" -eq 1 ] || fail "no Wayland display: status $status"
+[ "$err" = "morvane: cannot open a display: the wayland platform failed (WAYLAND_DISPLAY is not set)." ] ||
+    fail "no Wayland display: said '$err'"
+status=0
+env -u WAYLAND_DISPLAY DISPLAY=:99999 XDG_RUNTIME_DIR="$work" "$program" -display :99998 \
+    >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -q 'the xcb platform failed (DISPLAY=' "$work/err" ||
+    fail "a display that does not answer: status $status, said $(cat "$work/err")"
+run -platform offscreen -style fusion --version
+[ "$status" -eq 0 ] && [ "$out" = "morvane 1.0.29" ] || fail "Qt's options beside --version"
+echo "ok: a missing display is named"
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all command line checks passed"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real program on a headless weston compositor, with a private runtime folder: it tells the
+# compositor the desktop entry's app_id, prints no warning, and SIGTERM ends it with status 0.
+# Then the walk itself runs in the window under the same compositor.
+set -euo pipefail
+program=$1
+window_test=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+command -v weston >/dev/null || { echo "SKIPPED: weston is not installed (scripts/test installs it)"; exit 0; }
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/test installs it)"; exit 0; }
+
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY
+export WAYLAND_DISPLAY=morvane-test
+weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log"; echo "FAIL: weston did not start"; exit 1; }
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The client side of the protocol goes to standard error with WAYLAND_DEBUG; everything else
+# there is a message of the program's or of Qt's.
+QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" >"$work/out" 2>"$work/err" &
+app=$!
+for _ in $(seq 100); do grep -q 'set_app_id' "$work/err" && break; sleep 0.1; done
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "the program ended on its own"
+kill -TERM "$app"
+status=0
+timeout 5 tail --pid="$app" -f /dev/null || fail "SIGTERM did not end the program"
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "SIGTERM: exit status $status"
+app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)").*/\1/p' "$work/err" | head -n 1)
+[ "$app_id" = org.morvane.Morvane ] || fail "app_id is '$app_id'"
+messages=$(grep -vE '^\[ *[0-9]+\.[0-9]+\] ' "$work/err" || true)
+[ -z "$messages" ] || fail "the program printed: $messages"
+[ ! -s "$work/out" ] || fail "the program wrote to stdout: $(cat "$work/out")"
+echo "ok: app_id $app_id, no warning, SIGTERM ends it with status 0"
+
+"$window_test" || fail "the window test under Wayland"
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all Wayland checks passed"
