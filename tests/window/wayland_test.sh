@@ -17,6 +17,9 @@ command -v weston >/dev/null || { echo "SKIPPED: weston is not installed (script
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
     { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/test installs it)"; exit 0; }
 
+# In a sanitizer build, leaks are traced through Qt's Wayland plugin, which the fast unwinder
+# cannot follow.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY
