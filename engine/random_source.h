@@ -3,6 +3,7 @@
 #include "uniform_random.h"
 
 #include <cstdint>
+#include <ctime>
 
 // The walk's random source: a 64-bit linear congruential generator whose top 24 bits make each
 // draw. It starts from one fixed state on every run and is reseeded from an injected clock.
@@ -11,9 +12,15 @@ public:
     using Clock = std::uint64_t (*)();
 
     // Nanoseconds of the system's real-time clock.
-    static std::uint64_t systemClock();
+    static std::uint64_t systemClock() {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+               static_cast<std::uint64_t>(now.tv_nsec);
+    }
 
-    explicit RandomSource(Clock clock = systemClock)
+    // Reseeds from the system clock, or from the clock given.
+    explicit RandomSource(Clock clock = nullptr)
         : clock(clock) {}
 
     // k / 2^24 for the next 24-bit value k: exactly representable, at most 1 - 2^-24.
@@ -26,7 +33,7 @@ public:
     // The reading goes in shifted up by one with the low bit set, so every reseed changes the
     // state, its low bit included, even when the clock reads the same as at the last reseed; a
     // change in the low bit alone already changes the top bits of the next draw.
-    void reseed() override { state ^= clock() << 1 | 1; }
+    void reseed() override { state ^= (clock ? clock() : systemClock()) << 1 | 1; }
 
 private:
     std::uint32_t next() {
@@ -34,6 +41,8 @@ private:
         return static_cast<std::uint32_t>(state >> 40);
     }
 
+    // Null for the system clock, which is then read directly: the walk reseeds millions of times
+    // a second, and a call through a pointer costs a noticeable part of that.
     Clock clock;
     std::uint64_t state = 0x6D6F7276616E6531u;
 };

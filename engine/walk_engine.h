@@ -35,7 +35,8 @@ private:
 
 // The engine's procedures, on a copy of the walk state taken for one step and stored back at its
 // end. The copy lives only inside the step, so the compiler keeps it in registers while the
-// surface is written.
+// surface is written; for that every procedure is inlined into the step (an out-of-line call
+// would take the copy's address and send it back to memory).
 template <class Random, class Surface> class BasicWalkEngine<Random, Surface>::Step final {
 public:
     Step(const WalkState& shared, Random& random, Surface& surface)
@@ -57,7 +58,7 @@ public:
         shared.pixcolor = pixcolor;
     }
 
-    void DPEngine() {
+    [[gnu::always_inline]] void DPEngine() {
         if (refreshmode == refreshEveryStep) surface.Cls();
         random.reseed();
         rnd4();
@@ -76,7 +77,7 @@ private:
     static constexpr Move headings[9] = {{0, 0}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
                                          {0, 0}, {0, 0},  {0, 0},  {0, 0}};
 
-    void rnd4() {
+    [[gnu::always_inline]] void rnd4() {
         const int r = random.below(3);
         if (r == 1) rnd10choice(direction);
         if (r == 2) {
@@ -85,9 +86,9 @@ private:
         }
     }
 
-    void rnd10() { direction = random.below(9); }
+    [[gnu::always_inline]] void rnd10() { direction = random.below(9); }
 
-    void rnd10choice(int& Rnd10c) {
+    [[gnu::always_inline]] void rnd10choice(int& Rnd10c) {
         if (Rnd10c == 0) rnd10();
         if (Rnd10c >= 0 && Rnd10c <= 8) {
             const Move move = headings[Rnd10c];
@@ -97,13 +98,13 @@ private:
         drawpic();
     }
 
-    void drawpic() {
+    [[gnu::always_inline]] void drawpic() {
         colorpic();
         poscheck();
         drawnewpix();
     }
 
-    void colorpic() {
+    [[gnu::always_inline]] void colorpic() {
         random.reseed();
         if (colorset == 1) pixcolor = random.below(16);
         if (colorset == 2) {
@@ -114,7 +115,7 @@ private:
     }
 
     // A position that left the area jumps to the opposite edge; both axes may jump in one call.
-    void poscheck() {
+    [[gnu::always_inline]] void poscheck() {
         if (xpos > WalkState::width) {
             xpos = 0;
             clsWhenWrapping();
@@ -133,11 +134,11 @@ private:
         }
     }
 
-    void clsWhenWrapping() {
+    [[gnu::always_inline]] void clsWhenWrapping() {
         if (refreshmode == refreshOnWrap) surface.Cls();
     }
 
-    void drawnewpix() {
+    [[gnu::always_inline]] void drawnewpix() {
         const ColourValue colour = QBColor(pixcolor);
         if (drawobject == 1) {
             surface.PSet(xpos, ypos, colour);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 Raster::Raster() {
@@ -38,8 +39,7 @@ void Raster::Line(int x1, int y1, int x2, int y2, ColourValue colour) {
             y += sy;
         }
     }
-    touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + penWidth,
-          std::max(y1, y2) + penWidth);
+    touch(std::min(y1, y2), std::max(y1, y2) + penWidth);
 }
 
 ColourValue Raster::pixel(int x, int y) const {
@@ -49,12 +49,28 @@ ColourValue Raster::pixel(int x, int y) const {
 }
 
 DirtyBox Raster::takeDirty() {
-    return std::exchange(dirty, DirtyBox{});
+    const auto visible = changedRows.begin() + height;
+    const auto first = std::find(changedRows.begin(), visible, true);
+    DirtyBox box;
+    if (first != visible) {
+        const auto last =
+            std::find(std::make_reverse_iterator(visible), std::make_reverse_iterator(first), true);
+        box = {0, static_cast<int>(first - changedRows.begin()), width,
+               static_cast<int>(last.base() - changedRows.begin())};
+    }
+    changedRows.fill(false);
+    return box;
+}
+
+void Raster::touch(int top, int bottom) {
+    top = std::clamp(top, 0, height);
+    bottom = std::clamp(bottom, 0, height);
+    std::fill(changedRows.begin() + top, changedRows.begin() + bottom, true);
 }
 
 void Raster::fill() {
     pixels.fill(wordOf(background));
-    touch(0, 0, width, height);
+    touch(0, height);
 }
 
 void Raster::stampClipped(int x, int y, std::uint32_t word) {

@@ -17,7 +17,9 @@ struct DirtyBox {
 };
 
 // An in-memory surface. Pixels are stored row by row as 0xFFRRGGBB words, the layout a
-// 32-bit RGB image shows directly, and every change widens a dirty box that a viewer takes.
+// 32-bit RGB image shows directly. Every change marks the rows it touched, and a viewer takes
+// the band of changed rows as a dirty box the width of the surface. A mark costs two stores
+// that nothing waits for, where widening a box would cost a chain of compares on every mark.
 class Raster final : public DrawingSurface {
 public:
     Raster();
@@ -34,7 +36,7 @@ public:
     const std::uint32_t* words() const { return pixels.data(); }
     static constexpr int bytesPerLine = width * 4;
 
-    // The box changed since the previous call; empties it.
+    // The rows changed since the previous call, across the whole width; clears the marks.
     DirtyBox takeDirty();
 
 private:
@@ -48,18 +50,22 @@ private:
     void fill();
     void stamp(int x, int y, std::uint32_t word);
     void stampClipped(int x, int y, std::uint32_t word);
-    void touch(int left, int top, int right, int bottom);
+    // Marks rows top..bottom - 1 as changed.
+    void touch(int top, int bottom);
 
     std::array<std::uint32_t, width * height> pixels{};
     ColourValue background = rgbColour(192, 192, 192);
-    DirtyBox dirty;
+    // One flag a row, and two spare ones below for the rows of a mark on the bottom edge. Flags
+    // of type bool, which unlike bytes cannot alias the walk's other data.
+    std::array<bool, height + 2> changedRows{};
 };
 
 // The walk calls these for every mark, so they are here for the compiler to inline.
 
 inline void Raster::PSet(int x, int y, ColourValue colour) {
     stamp(x, y, wordOf(colour));
-    touch(x, y, x + penWidth, y + penWidth);
+    const auto row = static_cast<std::size_t>(std::clamp(y, 0, height));
+    changedRows[row] = changedRows[row + 1] = true;
 }
 
 // The pen covers (x, y) and the pixels to its right and below it.
@@ -70,18 +76,4 @@ inline void Raster::stamp(int x, int y, std::uint32_t word) {
     }
     std::uint32_t* row = &pixels[static_cast<std::size_t>(y * width + x)];
     row[0] = row[1] = row[width] = row[width + 1] = word;
-}
-
-inline void Raster::touch(int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width);
-    bottom = std::min(bottom, height);
-    if (left >= right || top >= bottom) return;
-    if (dirty.empty()) {
-        dirty = {left, top, right, bottom};
-        return;
-    }
-    dirty = {std::min(dirty.left, left), std::min(dirty.top, top), std::max(dirty.right, right),
-             std::max(dirty.bottom, bottom)};
 }

@@ -118,21 +118,40 @@ TEST(Raster, BackColorErasesMarksAndClsKeepsIt) {
     EXPECT_TRUE(allPixelsAre(raster, blue));
 }
 
-TEST(Raster, DirtyBoxCoversEachChangeUntilTaken) {
+TEST(Raster, DirtyBandCoversEveryChangedRowUntilTaken) {
     Raster raster;
     const DirtyBox whole = raster.takeDirty();
     EXPECT_EQ(whole.right - whole.left, 320);
     EXPECT_EQ(whole.bottom - whole.top, 200);
     EXPECT_TRUE(raster.takeDirty().empty());
 
-    raster.PSet(10, 20, red);
-    raster.Line(50, 5, 40, 30, red);
-    const DirtyBox box = raster.takeDirty();
-    EXPECT_EQ(box.left, 10);
-    EXPECT_EQ(box.top, 5);
-    EXPECT_EQ(box.right, 52);
-    EXPECT_EQ(box.bottom, 32);
-
-    raster.PSet(320, 200, red);
-    EXPECT_TRUE(raster.takeDirty().empty());
+    struct Case {
+        const char* what;
+        void (*draw)(Raster&);
+        int top, bottom;
+    };
+    const Case cases[] = {
+        {"a dot", [](Raster& r) { r.PSet(10, 20, red); }, 20, 22},
+        {"a dot and a line", [](Raster& r) { r.PSet(10, 20, red), r.Line(50, 5, 40, 30, red); }, 5,
+         32},
+        {"a dot on the bottom edge", [](Raster& r) { r.PSet(100, 199, red); }, 199, 200},
+        {"a dot past the corner", [](Raster& r) { r.PSet(320, 200, red); }, 0, 0},
+        {"a dot above the top (one spare row)", [](Raster& r) { r.PSet(5, -1, red); }, 0, 2},
+        {"a line leaving the area", [](Raster& r) { r.Line(10, 190, 10, 260, red); }, 190, 200},
+        {"a clear", [](Raster& r) { r.Cls(); }, 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.draw(raster);
+        const DirtyBox box = raster.takeDirty();
+        if (c.top == c.bottom) {
+            EXPECT_TRUE(box.empty());
+            continue;
+        }
+        EXPECT_EQ(box.left, 0);
+        EXPECT_EQ(box.right, 320);
+        EXPECT_EQ(box.top, c.top);
+        EXPECT_EQ(box.bottom, c.bottom);
+        EXPECT_TRUE(raster.takeDirty().empty());
+    }
 }
