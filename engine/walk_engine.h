@@ -19,7 +19,7 @@ public:
         , surface(surface) {}
 
     // One engine step.
-    void DPEngine() {
+    [[gnu::always_inline]] void DPEngine() {
         Step step(state, random, surface);
         step.DPEngine();
         step.store(state);

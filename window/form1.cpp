@@ -5,6 +5,7 @@
 #include "picture_actions.h"
 #include "speed.h"
 #include "surface_view.h"
+#include "walk_engine.h"
 #include "walk_state.h"
 
 #include <QActionGroup>
@@ -86,8 +87,7 @@ Form1::Form1(WalkState& state, RandomSource& random, QWidget* parent)
     : QMainWindow(parent)
     , state(state)
     , random(random)
-    , Picture1(new SurfaceView)
-    , engine(state, random, Picture1->raster()) {
+    , Picture1(new SurfaceView) {
     buildDesign();
     Form_Load();
     loop.setSingleShot(true);
@@ -215,17 +215,36 @@ void Form1::runLoop() {
     scheduleNext();
 }
 
+// Passes back to back until the slice's end, with a look at the clock every few passes.
 void Form1::runSlice() {
     const std::int64_t end = std::min(nowNs() + sliceNs, frames.deadline());
-    do {
-        for (int i = 0; i < passesBetweenClockReads; ++i)
-            pass();
-    } while (nowNs() < end);
+    int sinceClock = 0;
+    runPasses([&] {
+        if (++sinceClock < passesBetweenClockReads) return true;
+        sinceClock = 0;
+        return nowNs() < end;
+    });
 }
 
 void Form1::runPacedPasses() {
-    for (std::int64_t due = pacer.passesFor(frames.deadline()); due > 0; --due)
-        pass();
+    std::int64_t due = pacer.passesFor(frames.deadline());
+    runPasses([&] { return due-- > 0; });
+}
+
+// Each pass is three engine steps and the position text. The passes of one turn of the loop
+// run on a copy of the random source, stored back when they end: a copy that lives here only
+// stays in registers, where the shared one would be reloaded after every call to the clock.
+template <class More> void Form1::runPasses(More more) {
+    RandomSource source = random;
+    BasicWalkEngine<RandomSource, Raster> engine(state, source, Picture1->raster());
+    while (more()) {
+        engine.DPEngine();
+        engine.DPEngine();
+        engine.DPEngine();
+        readout.show(state.xpos, state.ypos);
+        ++passes;
+    }
+    random = source;
 }
 
 // At once at full speed; otherwise asleep until the next frame is due.
@@ -236,14 +255,6 @@ void Form1::scheduleNext() {
     }
     const std::int64_t wait = std::max<std::int64_t>(frames.deadline() - nowNs(), 0);
     loop.start(static_cast<int>((wait + 999'999) / 1'000'000));
-}
-
-void Form1::pass() {
-    engine.DPEngine();
-    engine.DPEngine();
-    engine.DPEngine();
-    readout.show(state.xpos, state.ypos);
-    ++passes;
 }
 
 void Form1::stopLoop() {

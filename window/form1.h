@@ -4,8 +4,6 @@
 #include "pacer.h"
 #include "position_readout.h"
 #include "random_source.h"
-#include "raster.h"
-#include "walk_engine.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -48,8 +46,8 @@ private:
     void runLoop();
     void runSlice();
     void runPacedPasses();
+    template <class More> void runPasses(More more);
     void scheduleNext();
-    void pass();
     void stopLoop();
     void showFrame();
 
@@ -63,7 +61,6 @@ private:
     QLabel* Label4;
     QLabel* Label5;
     PictureActions* picture;
-    BasicWalkEngine<RandomSource, Raster> engine;
     PositionReadout readout;
     QTimer loop;
     FrameClock frames;

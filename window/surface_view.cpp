@@ -29,9 +29,11 @@ SurfaceView::SurfaceView(QWidget* parent)
     setAccessibleDescription(QStringLiteral("The drawing surface on which the pixel wanders"));
 }
 
+// Painted at once rather than on the event loop's next turn, so that a frame reaches the screen
+// when its deadline comes, whatever else is waiting.
 void SurfaceView::refresh() {
     const DirtyBox box = pixels.takeDirty();
-    if (!box.empty()) update(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    if (!box.empty()) repaint(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
 // The whole image is drawn under the clip of the event, so every repaint maps surface pixels to

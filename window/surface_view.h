@@ -16,7 +16,7 @@ public:
     Raster& raster() { return pixels; }
     // A copy of the picture as it stands, exactly 320 x 200 pixels.
     QImage snapshot() const { return image.copy(); }
-    // Schedules a repaint of what changed in the raster since the last call.
+    // Repaints what changed in the raster since the last call.
     void refresh();
     // How many times the surface has been painted.
     quint64 paintCount() const { return paints; }
