@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox wmctrl x11-utils xdotool strace python3
-    fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian
+    fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian man-db
     weston qt6-wayland
 )
 

@@ -1,4 +1,7 @@
+#include "picture_actions.h"
 #include "window_fixture.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -33,4 +36,19 @@ TEST_F(WindowTest, WindowAndTextScaleWithTheRatio) {
     const QImage whole = window.grab().toImage();
     EXPECT_EQ(whole.width(), static_cast<int>(std::round(window.width() * ratio)));
     EXPECT_EQ(window.centralWidget()->size(), QSize(335, 248));
+}
+
+TEST_F(WindowTest, SavedAndCopiedPicturesKeepTheSurfacesOwnSize) {
+    ASSERT_GT(window.devicePixelRatio(), 1.0) << "run this test with QT_SCALE_FACTOR set";
+    raster().Line(0, 0, 319, 199, QBColor(12));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("scaled.png");
+    ASSERT_TRUE(window.findChild<PictureActions*>()->saveTo(path));
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), QSize(320, 200));
+    EXPECT_EQ(saved.devicePixelRatio(), 1.0);
+    for (const QPoint p : {QPoint(0, 0), QPoint(160, 100), QPoint(319, 199), QPoint(300, 10)}) {
+        const ColourValue c = raster().pixel(p.x(), p.y());
+        EXPECT_EQ(saved.pixelColor(p), QColor(redOf(c), greenOf(c), blueOf(c)));
+    }
 }
