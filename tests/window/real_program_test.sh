@@ -43,8 +43,13 @@ start() {
 
 # Closes the window through the window manager and checks how the program ended.
 close_and_check() {
-    local scenario=$1
     wmctrl -c "$title"
+    ended_cleanly "close $1"
+}
+
+# Waits for the program to end and checks that it ended with status 0 and no message.
+ended_cleanly() {
+    local scenario=$1
     local status=0
     timeout 5 tail --pid="$app" -f /dev/null || fail "$scenario: the program did not end"
     wait "$app" || status=$?
@@ -53,7 +58,7 @@ close_and_check() {
         fail "$scenario: printed messages"
         cat "$work/stderr"
     fi
-    echo "ok: close $scenario"
+    echo "ok: $scenario"
 }
 
 start "$program"
@@ -95,12 +100,7 @@ for signal in TERM INT; do
     xdotool key space
     sleep 0.5
     kill -s "$signal" "$app"
-    status=0
-    timeout 5 tail --pid="$app" -f /dev/null || fail "SIG$signal: the program did not end"
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "SIG$signal while running: exit status $status"
-    [ ! -s "$work/stderr" ] || { fail "SIG$signal: printed messages"; cat "$work/stderr"; }
-    echo "ok: SIG$signal while running ends with status 0"
+    ended_cleanly "SIG$signal while running"
 done
 
 # Quit from the keyboard ends the program as the close button does, also while it runs.
@@ -108,12 +108,7 @@ start "$program"
 xdotool key space
 sleep 0.5
 xdotool key ctrl+q
-status=0
-timeout 5 tail --pid="$app" -f /dev/null || fail "ctrl+q: the program did not end"
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "ctrl+q: exit status $status"
-[ ! -s "$work/stderr" ] || { fail "ctrl+q: printed messages"; cat "$work/stderr"; }
-echo "ok: ctrl+q while running"
+ended_cleanly "ctrl+q while running"
 
 # Morvane > Speed > Crawl from the keyboard: the labels follow the pixel many times a second and
 # two seconds leave only a short trail; back at Full the surface is covered at once.
