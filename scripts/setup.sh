@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox wmctrl x11-utils xdotool strace python3
     fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian man-db
-    weston qt6-wayland
+    weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing_packages() {

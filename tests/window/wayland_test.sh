@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a headless weston compositor, with a private runtime folder: it tells the
-# compositor the desktop entry's app_id, prints no warning, and SIGTERM ends it with status 0.
-# Then the walk itself runs in the window under the same compositor.
+# compositor the desktop entry's app_id, prints no warning, its walk runs when its button is
+# pressed (through AT-SPI, since the headless compositor has no input devices), and SIGTERM
+# ends it with status 0. Then a window test checks the compositor's frames under the same
+# compositor.
 set -euo pipefail
 program=$1
 window_test=$2
@@ -51,6 +53,35 @@ messages=$(grep -vE '^\[ *[0-9]+\.[0-9]+\] ' "$work/err" || true)
 [ -z "$messages" ] || fail "the program printed: $messages"
 [ ! -s "$work/out" ] || fail "the program wrote to stdout: $(cat "$work/out")"
 echo "ok: app_id $app_id, no warning, SIGTERM ends it with status 0"
+
+# Pressed through the accessibility bus of a private session bus.
+for tool in dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    [ -x "$(command -v "$tool")" ] || { fail "$tool is not installed (scripts/test installs it)"; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/test installs it)"
+export QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dbus-run-session -- bash -c '
+    "$1" 2>"$2/err" &
+    app=$!
+    timeout 30 /usr/bin/python3 "$3" 12 0.1 >"$2/labels" 2>"$2/press" || echo failed >>"$2/press"
+    kill -TERM "$app"
+    status=0
+    timeout 5 tail --pid="$app" -f /dev/null
+    wait "$app" || status=$?
+    echo "$status" >"$2/status"
+' bash "$program" "$work" "$(dirname "$0")/press_toggle.py" 2>"$work/session"
+unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+[ ! -s "$work/press" ] || fail "pressing through AT-SPI: $(cat "$work/press")"
+[ "$(head -n 1 "$work/labels")" = On ] || fail "the status label says '$(head -n 1 "$work/labels")'"
+positions=$(tail -n +2 "$work/labels")
+changes=$(uniq <<<"$positions" | wc -l)
+[ "$changes" -ge 3 ] || fail "the position labels changed $changes times: $positions"
+if grep -qvE '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|3[01][0-9]|320) ([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' <<<"$positions"; then
+    fail "the position labels show more than positions: $positions"
+fi
+[ "$(cat "$work/status")" = 0 ] || fail "SIGTERM while running: exit status $(cat "$work/status")"
+[ ! -s "$work/err" ] || fail "the program printed: $(cat "$work/err")"
+echo "ok: the walk runs on Wayland ($changes label changes), SIGTERM while running ends it with status 0"
 
 "$window_test" || fail "the window test under Wayland"
 
