@@ -51,7 +51,7 @@ void applyTo(QWidget& widget, QStyle* style);
 // menu); this gives those the fixed look before they are first shown.
 class LateChildren final : public QObject {
 public:
-    LateChildren(QStyle* style)
+    explicit LateChildren(QStyle* style)
         : QObject(style)
         , style(style) {}
 
