@@ -148,11 +148,12 @@ int main(int argc, char* argv[]) {
     paints.recording = true;
     // The best of one-second windows, as the engine benchmark reports the best of its runs.
     double passesPerSecond = 0;
-    for (int slice = 0; slice < std::max(1, static_cast<int>(seconds)); ++slice) {
+    const int windows = std::max(1, static_cast<int>(seconds));
+    for (int i = 0; i < windows; ++i) {
         const quint64 before = window.passCount();
         QElapsedTimer second;
         second.start();
-        QTest::qWait(static_cast<int>(seconds * 1000) / std::max(1, static_cast<int>(seconds)));
+        QTest::qWait(static_cast<int>(seconds * 1000) / windows);
         passesPerSecond =
             std::max(passesPerSecond, static_cast<double>(window.passCount() - before) /
                                           (static_cast<double>(second.nsecsElapsed()) / 1e9));

@@ -45,20 +45,30 @@ constexpr Role roles[] = {
     {QPalette::LinkVisited, {128, 0, 128}},
 };
 
-void applyTo(QWidget& widget, QStyle* style);
-
-// Menus make some popups of their own only when they need them (a menu bar its overflow
-// menu); this gives those the fixed look before they are first shown.
-class LateChildren final : public QObject {
+// Owns the Fusion style that the window and its menus share, and gives each widget the fixed
+// look. Menus make some popups of their own only when they need them (a menu bar its overflow
+// menu), so it watches the menus and gives those the look before they are first shown.
+class FixedLook final : public QObject {
 public:
-    explicit LateChildren(QStyle* style)
-        : QObject(style)
-        , style(style) {}
+    explicit FixedLook(QWidget& owner)
+        : QObject(&owner)
+        , style(QStyleFactory::create(QStringLiteral("Fusion"))) {
+        style->setParent(this);
+    }
+
+    void apply(QWidget& widget) {
+        if (widget.style() != style) widget.setStyle(style);
+        widget.setPalette(fixedPalette());
+        if (qobject_cast<QMenu*>(&widget) || qobject_cast<QMenuBar*>(&widget)) {
+            widget.setFont(fixedFont(menuPixels));
+            widget.installEventFilter(this);
+        }
+    }
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::ChildPolished) {
-            auto* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType()) applyTo(*static_cast<QWidget*>(child), style);
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) apply(*static_cast<QWidget*>(child));
         }
         return false;
     }
@@ -66,25 +76,6 @@ public:
 private:
     QStyle* style;
 };
-
-void applyTo(QWidget& widget, QStyle* style) {
-    if (widget.style() != style) widget.setStyle(style);
-    widget.setPalette(fixedPalette());
-    if (qobject_cast<QMenu*>(&widget) || qobject_cast<QMenuBar*>(&widget)) {
-        widget.setFont(fixedFont(menuPixels));
-        widget.installEventFilter(style->findChild<LateChildren*>());
-    }
-}
-
-QStyle* fusion(QWidget& owner) {
-    auto* style = owner.findChild<QStyle*>(QStringLiteral("fixedStyle"));
-    if (style) return style;
-    style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setObjectName(QStringLiteral("fixedStyle"));
-    style->setParent(&owner);
-    new LateChildren(style);
-    return style;
-}
 
 } // namespace
 
@@ -107,9 +98,9 @@ QFont fixedFont(int pixelSize, bool bold) {
 }
 
 void applyFixedLook(QWidget& root) {
-    QStyle* style = fusion(root);
+    auto* look = new FixedLook(root);
     QList<QWidget*> widgets = root.findChildren<QWidget*>();
     widgets.prepend(&root);
     for (QWidget* widget : widgets)
-        applyTo(*widget, style);
+        look->apply(*widget);
 }

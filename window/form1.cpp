@@ -194,8 +194,9 @@ void Form1::mainloop() {
 
 void Form1::setSpeed(int rate) {
     passesPerSecond = rate;
+    if (!state.running) return; // the next start counts from its own frames
     pacer.start(rate, frames.deadline() - frames.intervalNs());
-    if (state.running) scheduleNext();
+    scheduleNext();
 }
 
 // One turn of the loop. Events that arrive meanwhile wait for it to end, so a pass is never

@@ -15,12 +15,27 @@ QString displayOf(const char* variable) {
                            : QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
 }
 
+// The line printed when the platform failed to start.
+// Without a name, the platform is Qt's default on this system, xcb.
+QString failure(const QString& name) {
+    const QString which =
+        name.isEmpty() ? QStringLiteral("xcb") : name.section(QLatin1Char(':'), 0, 0);
+    QString where;
+    if (which == QLatin1String("xcb")) where = displayOf("DISPLAY");
+    if (which.startsWith(QLatin1String("wayland"))) where = displayOf("WAYLAND_DISPLAY");
+    return where.isEmpty()
+               ? QStringLiteral("morvane: cannot open a display: the %1 platform failed to start.")
+                     .arg(which)
+               : QStringLiteral("morvane: cannot open a display: the %1 platform failed (%2).")
+                     .arg(which, where);
+}
+
 void startMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
     static const QRegularExpression named(QStringLiteral("platform plugin \"([^\"]+)\""));
     const QRegularExpressionMatch match = named.match(message);
     if (match.hasMatch() && type != QtFatalMsg) platform = match.captured(1);
     if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "%s\n", qPrintable(QuietStart::failure(platform)));
+    std::fprintf(stderr, "%s\n", qPrintable(failure(platform)));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -35,17 +50,4 @@ QuietStart::QuietStart(const QString& requestedPlatform)
 
 QuietStart::~QuietStart() {
     qInstallMessageHandler(previous);
-}
-
-QString QuietStart::failure(const QString& name) {
-    const QString which = name.section(QLatin1Char(':'), 0, 0);
-    QString where;
-    if (which == QLatin1String("xcb") || which.isEmpty()) where = displayOf("DISPLAY");
-    if (which.startsWith(QLatin1String("wayland"))) where = displayOf("WAYLAND_DISPLAY");
-    const QString platformName = which.isEmpty() ? QStringLiteral("xcb") : which;
-    return where.isEmpty()
-               ? QStringLiteral("morvane: cannot open a display: the %1 platform failed to start.")
-                     .arg(platformName)
-               : QStringLiteral("morvane: cannot open a display: the %1 platform failed (%2).")
-                     .arg(platformName, where);
 }

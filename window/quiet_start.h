@@ -14,9 +14,6 @@ public:
     QuietStart(const QuietStart&) = delete;
     QuietStart& operator=(const QuietStart&) = delete;
 
-    // The line printed when the platform failed to start.
-    static QString failure(const QString& platform);
-
 private:
     QtMessageHandler previous;
 };
