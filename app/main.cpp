@@ -1,8 +1,9 @@
 #include "command_line.h"
+#include "display_start_guard.h"
 #include "form1.h"
-#include "quiet_start.h"
 #include "quit_signals.h"
 #include "random_source.h"
+#include "version.h"
 #include "walk_state.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ void print(std::FILE* stream, const QString& text) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("morvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(morvaneVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.morvane.Morvane"));
 
     const CommandLine command = CommandLine::parse(argumentsOf(argc, argv));
@@ -44,7 +45,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<QApplication> application;
     {
-        QuietStart quiet(command.platform);
+        DisplayStartGuard guard(command.platform);
         application = std::make_unique<QApplication>(argc, argv);
     }
     RandomSource random;

@@ -1,7 +1,7 @@
-#include "position_readout.h"
+#include "position_text.h"
 #include "random_source.h"
 #include "raster.h"
-#include "walk_engine.h"
+#include "walk_pass.h"
 #include "walk_state.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +17,7 @@ struct Walk {
     RandomSource random;
     Raster raster;
     WalkState state;
-    BasicWalkEngine<RandomSource, Raster> engine{state, random, raster};
+    RasterWalkEngine engine{state, random, raster};
 };
 
 void DPEngineSteps(benchmark::State& run) {
@@ -32,14 +32,10 @@ BENCHMARK(DPEngineSteps);
 // One pass of the animation loop without a window: three steps and the position text.
 void EnginePasses(benchmark::State& run) {
     Walk walk;
-    PositionReadout readout;
-    for (auto _ : run) {
-        walk.engine.DPEngine();
-        walk.engine.DPEngine();
-        walk.engine.DPEngine();
-        readout.show(walk.state.xpos, walk.state.ypos);
-    }
-    benchmark::DoNotOptimize(readout.xText());
+    PositionText text;
+    for (auto _ : run)
+        runPass(walk.engine, walk.state, text);
+    benchmark::DoNotOptimize(text.xText());
     run.SetItemsProcessed(run.iterations());
 }
 BENCHMARK(EnginePasses);

@@ -8,7 +8,7 @@
 
 #include "form1.h"
 #include "random_source.h"
-#include "speed.h"
+#include "speeds.h"
 #include "surface_view.h"
 #include "walk_state.h"
 

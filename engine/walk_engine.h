@@ -1,5 +1,6 @@
 #pragma once
 
+#include "always_inline.h"
 #include "colour.h"
 #include "drawing_surface.h"
 #include "uniform_random.h"
@@ -19,7 +20,7 @@ public:
         , surface(surface) {}
 
     // One engine step.
-    [[gnu::always_inline]] void DPEngine() {
+    MORVANE_ALWAYS_INLINE void DPEngine() {
         Step step(state, random, surface);
         step.DPEngine();
         step.store(state);
@@ -58,17 +59,16 @@ public:
         shared.pixcolor = pixcolor;
     }
 
-    [[gnu::always_inline]] void DPEngine() {
-        if (refreshmode == refreshEveryStep) surface.Cls();
+    // One engine step: clears when every step asks for it, reseeds, wanders, then moves and
+    // marks by the heading.
+    MORVANE_ALWAYS_INLINE void DPEngine() {
+        if (refreshmode == WalkState::refreshEveryStep) surface.Cls();
         random.reseed();
         rnd4();
         rnd10choice(direction);
     }
 
 private:
-    static constexpr int refreshOnWrap = 1;
-    static constexpr int refreshEveryStep = 2;
-
     struct Move {
         int dx;
         int dy;
@@ -77,7 +77,8 @@ private:
     static constexpr Move headings[9] = {{0, 0}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
                                          {0, 0}, {0, 0},  {0, 0},  {0, 0}};
 
-    [[gnu::always_inline]] void rnd4() {
+    // Wanders: no extra move, one extra move, or a new heading and one extra move.
+    MORVANE_ALWAYS_INLINE void rnd4() {
         const int r = random.below(3);
         if (r == 1) rnd10choice(direction);
         if (r == 2) {
@@ -86,9 +87,11 @@ private:
         }
     }
 
-    [[gnu::always_inline]] void rnd10() { direction = random.below(9); }
+    // Picks a new heading, 0..8.
+    MORVANE_ALWAYS_INLINE void rnd10() { direction = random.below(9); }
 
-    [[gnu::always_inline]] void rnd10choice(int& Rnd10c) {
+    // Moves by the heading, picking one first if it is 0, then paints the mark.
+    MORVANE_ALWAYS_INLINE void rnd10choice(int& Rnd10c) {
         if (Rnd10c == 0) rnd10();
         if (Rnd10c >= 0 && Rnd10c <= 8) {
             const Move move = headings[Rnd10c];
@@ -98,16 +101,18 @@ private:
         drawpic();
     }
 
-    [[gnu::always_inline]] void drawpic() {
+    // Picks the colour, wraps the position, then paints the mark there.
+    MORVANE_ALWAYS_INLINE void drawpic() {
         colorpic();
         poscheck();
         drawnewpix();
     }
 
-    [[gnu::always_inline]] void colorpic() {
+    // Reseeds, then picks the palette index of the next mark from the colour set.
+    MORVANE_ALWAYS_INLINE void colorpic() {
         random.reseed();
-        if (colorset == 1) pixcolor = random.below(16);
-        if (colorset == 2) {
+        if (colorset == WalkState::colourWholePalette) pixcolor = random.below(16);
+        if (colorset == WalkState::colourWhiteYellow) {
             pixcolor = random.below(3);
             if (pixcolor == 1) pixcolor = 14;
             if (pixcolor == 2) pixcolor = 15;
@@ -115,7 +120,7 @@ private:
     }
 
     // A position that left the area jumps to the opposite edge; both axes may jump in one call.
-    [[gnu::always_inline]] void poscheck() {
+    MORVANE_ALWAYS_INLINE void poscheck() {
         if (xpos > WalkState::width) {
             xpos = 0;
             clsWhenWrapping();
@@ -134,13 +139,14 @@ private:
         }
     }
 
-    [[gnu::always_inline]] void clsWhenWrapping() {
-        if (refreshmode == refreshOnWrap) surface.Cls();
+    MORVANE_ALWAYS_INLINE void clsWhenWrapping() {
+        if (refreshmode == WalkState::refreshOnWrap) surface.Cls();
     }
 
-    [[gnu::always_inline]] void drawnewpix() {
+    // Paints a dot at the position, or a line to it from a random point.
+    MORVANE_ALWAYS_INLINE void drawnewpix() {
         const ColourValue colour = QBColor(pixcolor);
-        if (drawobject == 1) {
+        if (drawobject == WalkState::drawDots) {
             surface.PSet(xpos, ypos, colour);
             return;
         }
@@ -160,6 +166,3 @@ private:
     const int refreshmode;
     const int colorset;
 };
-
-// The engine on the interfaces, as tests drive it.
-using WalkEngine = BasicWalkEngine<UniformRandom, DrawingSurface>;

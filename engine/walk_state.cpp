@@ -3,10 +3,10 @@
 #include "uniform_random.h"
 
 void WalkState::startUp(UniformRandom& random) {
-    drawobject = 1;
+    drawobject = drawDots;
     pixelspacing = 1;
-    colorset = 1;
-    refreshmode = 3;
+    colorset = colourWholePalette;
+    refreshmode = refreshNever;
     direction = 0;
     xpos = scaled(random.draw(), width + 1);
     ypos = scaled(random.draw(), height + 1);

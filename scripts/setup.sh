@@ -36,12 +36,10 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends $missing
 }
 
-# configure_build DIR [cmake options...]
+# configure_build PRESET: configures with the preset every time, so that a changed option
+# always takes effect, then builds.
 configure_build() {
-    local dir=$1
-    shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
-    fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    local preset=$1
+    (cd "$root" && cmake --preset "$preset" --log-level=WARNING >/dev/null &&
+        cmake --build --preset "$preset" --parallel "$(nproc)")
 }

@@ -1,38 +1,35 @@
 #pragma once
 
-#include "frame_clock.h"
-#include "pacer.h"
-#include "position_readout.h"
-#include "random_source.h"
+#include "frame_schedule.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
+class MorvaneMenu;
 class PictureActions;
 class QLabel;
-class QMenu;
 class QPushButton;
+class RandomSource;
 class SurfaceView;
+class WalkLoop;
 struct WalkState;
 
-// The main window: the drawing surface, the run toggle, the position labels and the menu.
-// While the walk runs, one timer drives it. At full speed the timer fires at once and passes run
-// back to back for a short slice, which ends early at the next frame's deadline; at a capped
-// speed it fires at each frame's deadline and runs that frame's share of passes, and the process
-// sleeps in between. Each frame then shows the result.
+// The main window: the drawing surface, the run toggle, the position labels and the menu. It
+// shows each frame that the walk's loop signals.
 class Form1 final : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Builds the window from its design and runs Form_Load; state and random outlive it.
-    Form1(WalkState& state, RandomSource& random, QWidget* parent = nullptr);
+    // Builds the window from its design and runs Form_Load; state and random outlive it. The
+    // loop's frames follow the clock given.
+    Form1(WalkState& state, RandomSource& random,
+          FrameSchedule::Clock clock = FrameSchedule::steadyClock, QWidget* parent = nullptr);
 
     // Switches the walk on or off.
     void Command1_Click();
-    // Caps the walk at this many passes a second, or lifts the cap with 0; from the next pass.
-    void setSpeed(int passesPerSecond);
+    // The loop that runs the walk.
+    WalkLoop& walkLoop() { return *walk; }
     // How many passes have run since the window opened.
-    quint64 passCount() const { return passes; }
+    quint64 passCount() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,15 +37,8 @@ protected:
 
 private:
     void buildDesign();
-    void addMenuExtras(QMenu& menu);
+    void addMenu();
     void Form_Load();
-    void mainloop();
-    void runLoop();
-    void runSlice();
-    void runPacedPasses();
-    template <class More> void runPasses(More more);
-    void scheduleNext();
-    void stopLoop();
     void showFrame();
 
     WalkState& state;
@@ -60,11 +50,7 @@ private:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
-    PictureActions* picture;
-    PositionReadout readout;
-    QTimer loop;
-    FrameClock frames;
-    Pacer pacer;
-    int passesPerSecond = 0;
-    quint64 passes = 0;
+    WalkLoop* walk;
+    PictureActions* pictures;
+    MorvaneMenu* menu;
 };

@@ -4,6 +4,7 @@
 # and a start without a display that names the platform that failed and what it was given.
 set -euo pipefail
 program=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -30,7 +31,7 @@ echo "ok: --help and -h"
 for option in --version -v; do
     run "$option"
     [ "$status" -eq 0 ] || fail "$option: status $status"
-    [ "$out" = "morvane 1.0.29" ] || fail "$option: printed '$out'"
+    [ "$out" = "morvane $version" ] || fail "$option: printed '$out'"
     [ -z "$err" ] || fail "$option: wrote to stderr: $err"
 done
 echo "ok: --version and -v"
@@ -64,7 +65,7 @@ env -u WAYLAND_DISPLAY DISPLAY=:99999 XDG_RUNTIME_DIR="$work" "$program" -displa
 [ "$status" -eq 1 ] && grep -q 'the xcb platform failed (DISPLAY=' "$work/err" ||
     fail "a display that does not answer: status $status, said $(cat "$work/err")"
 run -platform offscreen -style fusion --version
-[ "$status" -eq 0 ] && [ "$out" = "morvane 1.0.29" ] || fail "Qt's options beside --version"
+[ "$status" -eq 0 ] && [ "$out" = "morvane $version" ] || fail "Qt's options beside --version"
 echo "ok: a missing display is named"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }

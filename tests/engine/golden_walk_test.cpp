@@ -9,7 +9,7 @@
 #include "journal.h"
 #include "recording_surface.h"
 #include "sequence_random.h"
-#include "walk_engine.h"
+#include "test_walk_engine.h"
 #include "walk_state.h"
 
 #include <cstdint>
@@ -49,7 +49,7 @@ std::vector<std::string> walkEverySetting() {
     RecordingSurface surface(journal);
     WalkState state;
     state.startUp(random);
-    WalkEngine engine(state, random, surface);
+    TestWalkEngine engine(state, random, surface);
     std::vector<std::string> lines;
     for (int drawobject : {1, 2})
         for (int refreshmode : {1, 2, 3})

@@ -1,6 +1,6 @@
 #include "drawing_surface.h"
 #include "random_source.h"
-#include "walk_engine.h"
+#include "test_walk_engine.h"
 #include "walk_state.h"
 
 #include <array>
@@ -54,7 +54,7 @@ TEST(EngineStress, EveryCombinationOfSettingsStaysInBounds) {
                     state.pixelspacing = pixelspacing;
                     state.colorset = colorset;
                     BoundsCheckingSurface surface;
-                    WalkEngine engine(state, random, surface);
+                    TestWalkEngine engine(state, random, surface);
                     int faults = 0;
                     for (int step = 0; step < stepsPerCombination && faults == 0; ++step) {
                         engine.DPEngine();

@@ -2,7 +2,7 @@
 #include "random_source.h"
 #include "recording_surface.h"
 #include "scripted_random.h"
-#include "walk_engine.h"
+#include "test_walk_engine.h"
 #include "walk_state.h"
 
 #include <cmath>
@@ -49,7 +49,7 @@ struct Rig {
     ScriptedRandom random{journal};
     RecordingSurface surface{journal};
     WalkState state;
-    WalkEngine engine{state, random, surface};
+    TestWalkEngine engine{state, random, surface};
 };
 
 constexpr std::pair<int, int> wander(int r) {
@@ -173,7 +173,7 @@ TEST(EngineStep, NeverRefreshingRecordsOnlyDots) {
     RecordingSurface surface(journal);
     WalkState state;
     state.startUp(random);
-    WalkEngine engine(state, random, surface);
+    TestWalkEngine engine(state, random, surface);
     for (int i = 0; i < 2000; ++i) {
         journal.clear();
         engine.DPEngine();
@@ -257,7 +257,7 @@ TEST(EngineStep, BrightSetPaintsAboutOneMarkInThreeBlack) {
     WalkState state;
     state.startUp(random);
     state.colorset = 2;
-    WalkEngine engine(state, random, surface);
+    TestWalkEngine engine(state, random, surface);
     for (int i = 0; i < 30000; ++i)
         engine.DPEngine();
     const double marks = journal.count("PSet");

@@ -1,3 +1,4 @@
+#include "version.h"
 #include "window_fixture.h"
 
 #include <QMenuBar>
@@ -16,7 +17,8 @@ constexpr ColourValue grey = rgbColour(192, 192, 192);
 } // namespace
 
 TEST_F(WindowTest, TitleCarriesTheVersion) {
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvane v1.0.29"));
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("Morvane v") + QString::fromLatin1(morvaneVersion));
 }
 
 TEST_F(WindowTest, OpensStoppedWithTheDesignedTextsAndAGreySurface) {
@@ -185,10 +187,11 @@ TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk) {
 }
 
 TEST_F(WindowTest, SurfaceRepaintsAtTheFrameRateWhileRunning) {
+    takeOverClock();
     press();
     const quint64 before = picture().paintCount();
     const quint64 passesBefore = window.passCount();
-    QTest::qWait(500);
+    advance(500'000'000);
     const quint64 frames = picture().paintCount() - before;
     const quint64 passes = window.passCount() - passesBefore;
     press();

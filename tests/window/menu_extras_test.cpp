@@ -134,6 +134,7 @@ TEST_F(ExtrasTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) 
     QTest::qWait(60);
     EXPECT_EQ(window.passCount(), 0u);
 
+    takeOverClock();
     press();
     action("mnuSpeedSlow").trigger();
     EXPECT_TRUE(state.running);
@@ -142,7 +143,7 @@ TEST_F(ExtrasTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) 
     press();
     press();
     const quint64 before = window.passCount();
-    QTest::qWait(500);
+    advance(500'000'000);
     const quint64 passes = window.passCount() - before;
     press();
     // 200 a second: about 100 in half a second, and never the millions of full speed.
@@ -170,12 +171,13 @@ TEST_F(ExtrasTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsL
 }
 
 TEST_F(ExtrasTest, FullSpeedAfterACapRunsBackToBackAgain) {
+    takeOverClock();
     press();
     action("mnuSpeedCrawl").trigger();
-    QTest::qWait(100);
+    advance(100'000'000);
     action("mnuSpeedFull").trigger();
     const quint64 before = window.passCount();
-    QTest::qWait(200);
+    advance(200'000'000);
     const quint64 passes = window.passCount() - before;
     press();
     EXPECT_GT(passes, 20000u);

@@ -1,33 +1,19 @@
 #!/usr/bin/env bash
-# Drives the real program in a private X server with a window manager: closing it at any
+# Drives the real program in the X server it is given, with a window manager: closing it at any
 # moment ends it with status 0 and no message, and it writes no file and opens no network
 # socket of its own.
 set -euo pipefail
 program=$1
 probe=$2
-title="Morvane v1.0.29"
+version=$3
+title="Morvane v$version"
 work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
-for tool in Xvfb openbox wmctrl xdotool strace; do
-    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 0; }
+for tool in wmctrl xdotool strace; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 77; }
 done
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+[ -n "${DISPLAY:-}" ] || { echo "run this under xvfb_session.sh --window-manager" >&2; exit 2; }
 unset QT_QPA_PLATFORM
 
 failures=0

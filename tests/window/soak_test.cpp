@@ -1,10 +1,10 @@
-// About a minute of seeded random presses and menu choices on the real window under a private
-// X server, while the walk runs and while it stands, then a close while running.
+// About a minute of seeded random presses and menu choices on the real window under the private
+// X server of xvfb_session.sh, with its window manager, while the walk runs and while it stands,
+// then a close while running.
 
 #include "form1.h"
 #include "random_source.h"
 #include "walk_state.h"
-#include "xvfb_server.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,6 @@
 
 namespace {
 
-XvfbServer* server = nullptr;
 int qtWarnings = 0;
 
 void countWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -49,7 +48,6 @@ constexpr bool sanitized =
 } // namespace
 
 TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
-    if (server->display().empty()) GTEST_SKIP() << server->problem();
     const int seconds = qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS")
                             : 60;
@@ -127,9 +125,6 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
-    XvfbServer xvfb(true);
-    server = &xvfb;
-    if (xvfb.display().empty()) return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
     qInstallMessageHandler(countWarnings);
     QApplication application(argc, argv);

@@ -15,9 +15,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-command -v weston >/dev/null || { echo "SKIPPED: weston is not installed (scripts/test installs it)"; exit 0; }
+command -v weston >/dev/null || { echo "SKIPPED: weston is not installed (scripts/test installs it)"; exit 77; }
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/test installs it)"; exit 0; }
+    { echo "SKIPPED: Qt's Wayland platform is not installed (scripts/test installs it)"; exit 77; }
 
 # In a sanitizer build, leaks are traced through Qt's Wayland plugin, which the fast unwinder
 # cannot follow.

@@ -1,16 +1,30 @@
 #pragma once
 
 #include "form1.h"
+#include "frame_schedule.h"
 #include "random_source.h"
 #include "surface_view.h"
+#include "walk_loop.h"
 #include "walk_state.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
+
+// The window loop's clock: the system's steady clock until a test takes it over; from then on it
+// stands still but for a tick at every reading and what the test moves it on by.
+struct TestClock {
+    static constexpr std::int64_t tickNs = 20'000;
+
+    std::int64_t read() { return manual ? now += tickNs : FrameSchedule::steadyClock(); }
+
+    bool manual = false;
+    std::int64_t now = 0;
+};
 
 // A shown main window with its own walk state and random source.
 class WindowTest : public ::testing::Test {
@@ -39,12 +53,29 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.passCount() >= target; }, 5000));
     }
 
+    // Takes the loop's clock over, before the walk starts, so that time passes only by advance().
+    void takeOverClock() {
+        clock.now = FrameSchedule::steadyClock();
+        clock.manual = true;
+    }
+
+    // Moves the taken-over clock on by this much, a millisecond at a time, running the loop's
+    // turns as its timer would.
+    void advance(std::int64_t ns) {
+        const std::int64_t end = clock.now + ns;
+        while (clock.now < end) {
+            clock.now += 1'000'000;
+            if (window.walkLoop().isRunning()) window.walkLoop().runTurn();
+        }
+    }
+
     std::vector<std::uint32_t> snapshot() {
         const Raster& pixels = raster();
         return {pixels.words(), pixels.words() + Raster::width * Raster::height};
     }
 
+    TestClock clock;
     RandomSource random;
     WalkState state;
-    Form1 window{state, random};
+    Form1 window{state, random, [this] { return clock.read(); }};
 };

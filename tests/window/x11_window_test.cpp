@@ -1,7 +1,7 @@
 #include "form1.h"
 #include "random_source.h"
+#include "version.h"
 #include "walk_state.h"
-#include "xvfb_server.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -13,14 +13,9 @@
 
 namespace {
 
-XvfbServer* server = nullptr;
-
+// Runs under xvfb_session.sh, which gives it a private X server.
 class RealDisplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (server->display().empty()) GTEST_SKIP() << server->problem();
-    }
-
     // The title the X server holds for a window.
     static QString serverTitle(WId window) {
         QProcess xprop;
@@ -50,7 +45,8 @@ TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface) {
     QTest::qWait(100);
 
     EXPECT_EQ(serverTitle(window.winId()),
-              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Morvane v1.0.29\""));
+              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Morvane v%1\"")
+                  .arg(QString::fromLatin1(morvaneVersion)));
     const QImage surface = onScreen(*window.findChild<QWidget*>(QStringLiteral("Picture1")));
     ASSERT_EQ(surface.size(), QSize(320, 200));
     for (const QPoint p : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 199), QPoint(319, 199)})
@@ -59,9 +55,6 @@ TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface) {
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
-    XvfbServer xvfb;
-    server = &xvfb;
-    if (xvfb.display().empty()) return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();

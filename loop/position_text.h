@@ -3,14 +3,14 @@
 #include <array>
 
 // The text of the two position labels, written once per pass without touching a widget; the
-// window copies it to the labels when it draws a frame.
-class PositionReadout final {
+// window copies it to the labels when it shows a frame.
+class PositionText final {
 public:
     // Writes x and y as decimal whole numbers.
-    void show(int x, int y);
+    void write(int x, int y);
     const char* xText() const { return x.data(); }
     const char* yText() const { return y.data(); }
-    // Whether the text changed since the last call; clears the mark.
+    // Whether the text was written since the last call; clears the mark.
     bool takeChanged();
 
 private:

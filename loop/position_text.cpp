@@ -1,23 +1,23 @@
-#include "position_readout.h"
+#include "position_text.h"
 
 #include <charconv>
 #include <utility>
 
 namespace {
 
-void write(std::array<char, 12>& text, int value) {
+void writeNumber(std::array<char, 12>& text, int value) {
     const auto end = std::to_chars(text.data(), text.data() + text.size() - 1, value).ptr;
     *end = '\0';
 }
 
 } // namespace
 
-void PositionReadout::show(int xpos, int ypos) {
-    write(x, xpos);
-    write(y, ypos);
+void PositionText::write(int xpos, int ypos) {
+    writeNumber(x, xpos);
+    writeNumber(y, ypos);
     changed = true;
 }
 
-bool PositionReadout::takeChanged() {
+bool PositionText::takeChanged() {
     return std::exchange(changed, false);
 }

@@ -2,20 +2,26 @@
 
 #include <QObject>
 
+class PictureActions;
 class QMenu;
 class QMenuBar;
+class QWidget;
 class SurfaceView;
+class WalkLoop;
 struct WalkState;
 
-// The options menu: each choice stores its code in the walk state, and a background choice
-// repaints the surface at once. Every group is a set of radio items.
-class OptionsMenu final : public QObject {
+// The "Morvane" menu: Options, Speed, Save Picture, Copy Picture and Quit, built from tables.
+// Each option stores its code in the walk state, and a background choice repaints the surface at
+// once. Every group is a set of radio items whose check mark starts on the value in effect.
+class MorvaneMenu final : public QObject {
     Q_OBJECT
 
 public:
-    OptionsMenu(WalkState& state, SurfaceView& picture, QMenuBar& bar);
+    // Builds the menu on the bar; everything passed in outlives it.
+    MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk, PictureActions& pictures,
+                QWidget& window, QMenuBar& bar);
 
-    // The "Morvane" menu on the bar, which holds "Options".
+    // The "Morvane" menu on the bar.
     QMenu& menu() const { return *top; }
 
     // Sets background arg1 (1..10) on the surface, erasing every mark; other values do nothing.
@@ -46,9 +52,15 @@ public:
     void mnuBGColorSetting10_Click();
 
 private:
+    void addOptions();
+    void addSpeeds();
+    void addCommands();
     void chooseBackground(int choice);
 
     WalkState& state;
     SurfaceView& picture;
+    WalkLoop& walk;
+    PictureActions& pictures;
+    QWidget& window;
     QMenu* top;
 };

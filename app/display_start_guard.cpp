@@ -1,4 +1,4 @@
-#include "quiet_start.h"
+#include "display_start_guard.h"
 
 #include <QRegularExpression>
 #include <cstdio>
@@ -42,12 +42,12 @@ void startMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 } // namespace
 
-QuietStart::QuietStart(const QString& requestedPlatform)
+DisplayStartGuard::DisplayStartGuard(const QString& requestedPlatform)
     : previous(qInstallMessageHandler(startMessage)) {
     platform =
         !requestedPlatform.isEmpty() ? requestedPlatform : qEnvironmentVariable("QT_QPA_PLATFORM");
 }
 
-QuietStart::~QuietStart() {
+DisplayStartGuard::~DisplayStartGuard() {
     qInstallMessageHandler(previous);
 }

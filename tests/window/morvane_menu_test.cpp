@@ -1,4 +1,4 @@
-#include "options_menu.h"
+#include "morvane_menu.h"
 #include "window_fixture.h"
 
 #include <QMenu>
@@ -101,8 +101,8 @@ class MenuTest : public WindowTest {
 protected:
     QMenu& menu(const char* name) { return find<QMenu>(name); }
 
-    // The options menu object behind the window's menu bar.
-    OptionsMenu& options() { return *window.menuBar()->findChild<OptionsMenu*>(); }
+    // The menu object behind the window's menu bar.
+    MorvaneMenu& options() { return *window.menuBar()->findChild<MorvaneMenu*>(); }
 
     bool allShown(QColor colour) {
         QCoreApplication::processEvents();

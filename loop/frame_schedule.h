@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// When the walk's passes run and when its frames are shown, on a nanosecond clock passed in.
+//
+// Frames are due one display interval apart; a frame missed by more than an interval is
+// skipped, and the deadlines keep their phase. At full speed a turn of the loop runs passes back
+// to back for a slice of at most sliceNs, which ends early at the coming frame's deadline. At a
+// capped speed a turn runs only when a frame is due, and by the frame due at time t the passes
+// since the speed was set come to ceil(rate * (t - origin)): they spread evenly over the frames,
+// the first frame always runs one, and at 20 a second and 60 frames one comes every third frame.
+class FrameSchedule final {
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    static constexpr std::int64_t sliceNs = 4'000'000;
+    // At full speed the clock is read once in this many passes.
+    static constexpr int passesBetweenClockReads = 16;
+
+    explicit FrameSchedule(Clock clock);
+    // Nanoseconds of the system's steady clock.
+    static std::int64_t steadyClock();
+
+    // The clock's reading now.
+    std::int64_t now() const { return clock(); }
+
+    // Sets the time between two frames; takes effect from the next start.
+    void setFrameInterval(std::int64_t ns) { interval = ns; }
+    std::int64_t frameIntervalNs() const { return interval; }
+
+    // Starts counting frames from now at this speed (passes a second, or fullSpeed); the first
+    // frame is due one interval later.
+    void start(int passesPerSecond);
+    // Changes the speed from the coming frame on, with no backlog and no pass run twice.
+    void setSpeed(int passesPerSecond);
+    int speed() const { return rate; }
+
+    // Decides which passes the turn of the loop beginning now runs.
+    void beginTurn();
+    // Whether the turn runs another pass; counts it as run.
+    bool anotherPass();
+    // Ends the turn: the deadline of the frame to show now, if one is due, counted as shown.
+    std::optional<std::int64_t> endTurn();
+    // How long to wait from now until the next turn.
+    std::int64_t sleepNs() const;
+    // When the coming frame is due.
+    std::int64_t deadline() const { return next; }
+
+private:
+    bool capped() const { return rate > 0; }
+    bool frameDue(std::int64_t now) const { return now >= next; }
+    // How many passes the frame due at the deadline runs; counts them as run.
+    std::int64_t takePassesDue(std::int64_t frameDeadline);
+    void skipToNextFrame(std::int64_t now);
+
+    Clock clock;
+    std::int64_t interval = 16'666'667;
+    std::int64_t next = 0;
+    int rate = 0;
+    std::int64_t origin = 0;
+    std::int64_t passesRun = 0;
+    // The turn in progress: passes left before the clock is read, the end of a full-speed
+    // slice, and whether a capped turn shows a frame.
+    std::int64_t passesLeft = 0;
+    std::int64_t sliceEnd = 0;
+    bool frameThisTurn = false;
+};
+
+inline bool FrameSchedule::anotherPass() {
+    if (passesLeft > 0) {
+        --passesLeft;
+        return true;
+    }
+    if (capped()) return false;
+    passesLeft = passesBetweenClockReads - 1;
+    return clock() < sliceEnd;
+}

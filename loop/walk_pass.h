@@ -1,0 +1,21 @@
+#pragma once
+
+#include "always_inline.h"
+#include "position_text.h"
+#include "random_source.h"
+#include "raster.h"
+#include "walk_engine.h"
+#include "walk_state.h"
+
+// The engine as the program runs it: the real random source on the in-memory raster, every call
+// direct.
+using RasterWalkEngine = BasicWalkEngine<RandomSource, Raster>;
+
+// One pass of the animation loop: three engine steps, then the position text.
+template <class Engine>
+MORVANE_ALWAYS_INLINE void runPass(Engine& engine, const WalkState& state, PositionText& text) {
+    engine.DPEngine();
+    engine.DPEngine();
+    engine.DPEngine();
+    text.write(state.xpos, state.ypos);
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs a command against a private X server, the one way the tests, the benchmark and the
+# screenshot get a display:
+#   xvfb_session.sh [--window-manager] [--screen WxHxD] -- COMMAND [ARGUMENTS...]
+# Xvfb picks a free display number; DISPLAY names it and XDG_RUNTIME_DIR is a private folder
+# for the command's run. With --window-manager openbox manages the windows. Ends with the
+# command's status, or 77 (a skipped test) when Xvfb or openbox is not installed.
+set -euo pipefail
+manager=false
+screen=1024x768x24
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --window-manager) manager=true ;;
+    --screen) screen=$2; shift ;;
+    --) shift; break ;;
+    *) echo "usage: xvfb_session.sh [--window-manager] [--screen WxHxD] -- COMMAND..." >&2; exit 2 ;;
+    esac
+    shift
+done
+[ $# -gt 0 ] || { echo "xvfb_session.sh: no command" >&2; exit 2; }
+
+needed=(Xvfb)
+$manager && needed+=(openbox)
+for tool in "${needed[@]}"; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 2>/dev/null &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if $manager; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    # openbox takes over the root window within a moment; give it that moment.
+    sleep 0.5
+fi
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,79 @@
+#include "walk_loop.h"
+
+#include "walk_pass.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <utility>
+
+namespace {
+
+constexpr double fallbackFramesPerSecond = 60.0;
+
+// One frame of the screen the widget is on.
+std::int64_t frameIntervalNs(const QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    const double rate =
+        screen && screen->refreshRate() >= 20.0 ? screen->refreshRate() : fallbackFramesPerSecond;
+    return static_cast<std::int64_t>(1e9 / rate);
+}
+
+} // namespace
+
+WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& raster, const QWidget& view,
+                   FrameSchedule::Clock clock, QObject* parent)
+    : QObject(parent)
+    , state(state)
+    , random(random)
+    , raster(raster)
+    , view(view)
+    , schedule(std::move(clock)) {
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, &WalkLoop::runTurn);
+}
+
+void WalkLoop::start() {
+    schedule.setFrameInterval(frameIntervalNs(view));
+    schedule.start(passesPerSecond);
+    running = true;
+    scheduleNextTurn();
+}
+
+void WalkLoop::stop() {
+    timer.stop();
+    running = false;
+    emit frameShown(schedule.now());
+}
+
+void WalkLoop::setSpeed(int rate) {
+    passesPerSecond = rate;
+    if (!isRunning()) return; // the next start counts from its own frames
+    schedule.setSpeed(rate);
+    scheduleNextTurn();
+}
+
+void WalkLoop::runTurn() {
+    schedule.beginTurn();
+    runPasses();
+    if (const auto deadline = schedule.endTurn()) emit frameShown(*deadline);
+    scheduleNextTurn();
+}
+
+// The passes of one turn run on a copy of the random source, stored back when they end: a copy
+// that lives here only stays in registers, where the shared one would be reloaded after every
+// call to the clock.
+void WalkLoop::runPasses() {
+    RandomSource source = random;
+    RasterWalkEngine engine(state, source, raster);
+    while (schedule.anotherPass()) {
+        runPass(engine, state, text);
+        ++passes;
+    }
+    random = source;
+}
+
+void WalkLoop::scheduleNextTurn() {
+    const std::int64_t wait = schedule.sleepNs();
+    timer.start(static_cast<int>((wait + 999'999) / 1'000'000));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "frame_schedule.h"
+#include "position_text.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+class Raster;
+class RandomSource;
+struct WalkState;
+
+// The animation loop: while it runs, one timer drives turns of passes on the walk, paced by a
+// frame schedule, and after each turn that a frame is due for it signals that frame. Events
+// that arrive during a turn wait for it to end, so a pass is never interrupted and none is left
+// half done.
+class WalkLoop final : public QObject {
+    Q_OBJECT
+
+public:
+    // State, random source and raster outlive the loop; the frames follow the screen the view is
+    // on.
+    WalkLoop(WalkState& state, RandomSource& random, Raster& raster, const QWidget& view,
+             FrameSchedule::Clock clock, QObject* parent = nullptr);
+
+    // Starts running turns, from the frame after now.
+    void start();
+    // Stops at once and signals one more frame, so that the views show the last pass.
+    void stop();
+    bool isRunning() const { return running; }
+    // Caps the walk at this many passes a second, or lifts the cap with fullSpeed; from the next
+    // frame on, and across stop and start.
+    void setSpeed(int passesPerSecond);
+    int speed() const { return passesPerSecond; }
+
+    // One turn: the passes due now, then the frame if one is due, then the wait for the next.
+    void runTurn();
+
+    // The position text of the last pass.
+    PositionText& positionText() { return text; }
+    // How many passes have run since the loop was made.
+    quint64 passCount() const { return passes; }
+
+signals:
+    // A frame is to be shown: the walk as it stands, at the frame's deadline in the clock's
+    // nanoseconds.
+    void frameShown(qint64 deadlineNs);
+
+private:
+    void runPasses();
+    void scheduleNextTurn();
+
+    WalkState& state;
+    RandomSource& random;
+    Raster& raster;
+    const QWidget& view;
+    FrameSchedule schedule;
+    QTimer timer;
+    PositionText text;
+    int passesPerSecond = 0;
+    bool running = false;
+    quint64 passes = 0;
+};
