@@ -10,9 +10,20 @@
 
 namespace {
 
+// The exact real-time clock, which the random source read before it took the coarse one.
+std::uint64_t fineClock() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 // The engine with the real source and its clock reseeds on the raster, at default settings.
 struct Walk {
-    Walk() { state.startUp(random); }
+    explicit Walk(RandomSource::Clock clock = nullptr)
+        : random(clock) {
+        state.startUp(random);
+    }
 
     RandomSource random;
     Raster raster;
@@ -29,6 +40,16 @@ void DPEngineSteps(benchmark::State& run) {
 }
 BENCHMARK(DPEngineSteps);
 
+// The same on the exact clock, to show what the coarse one gains.
+void FineClockDPEngineSteps(benchmark::State& run) {
+    Walk walk(fineClock);
+    for (auto _ : run)
+        walk.engine.DPEngine();
+    benchmark::DoNotOptimize(walk.state.xpos);
+    run.SetItemsProcessed(run.iterations());
+}
+BENCHMARK(FineClockDPEngineSteps);
+
 // One pass of the animation loop without a window: three steps and the position text.
 void EnginePasses(benchmark::State& run) {
     Walk walk;
@@ -40,18 +61,11 @@ void EnginePasses(benchmark::State& run) {
 }
 BENCHMARK(EnginePasses);
 
-std::uint64_t realtimeNs() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
-           static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 // The walk at default settings written as one plain loop, with nothing the design does not ask
 // for: an xorshift64 state, integer range scaling, a clock reseed at the start of every step and
 // before every colour pick, the moves, the wraps and the 2 x 2 dots in a plain array of words.
-// The yardstick for the engine.
-void BareLoopSteps(benchmark::State& run) {
+// The yardstick for the engine, on the clock given.
+template <std::uint64_t (*realtimeNs)()> void BareLoopSteps(benchmark::State& run) {
     static constexpr std::uint32_t palette[16] = {0xFF000000, 0xFF000080, 0xFF008000, 0xFF008080,
                                                   0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
                                                   0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF,
@@ -97,11 +111,13 @@ void BareLoopSteps(benchmark::State& run) {
     benchmark::DoNotOptimize(checksum);
     run.SetItemsProcessed(run.iterations());
 }
-BENCHMARK(BareLoopSteps);
+BENCHMARK(BareLoopSteps<RandomSource::systemClock>)->Name("BareLoopSteps");
+BENCHMARK(BareLoopSteps<fineClock>)->Name("FineClockBareLoopSteps");
 
 // Only the clock reads of a step, 2 2/3 on average (one at its start, one before each of its
-// one or two marks): the floor under any loop that reseeds where the walk does.
-void ClockFloorSteps(benchmark::State& run) {
+// one or two marks): the floor under any loop that reseeds where the walk does, on the clock
+// given.
+template <std::uint64_t (*realtimeNs)()> void ClockFloorSteps(benchmark::State& run) {
     std::uint64_t sum = 0;
     unsigned third = 0;
     for (auto _ : run) {
@@ -112,7 +128,8 @@ void ClockFloorSteps(benchmark::State& run) {
     benchmark::DoNotOptimize(sum);
     run.SetItemsProcessed(run.iterations());
 }
-BENCHMARK(ClockFloorSteps);
+BENCHMARK(ClockFloorSteps<RandomSource::systemClock>)->Name("ClockFloorSteps");
+BENCHMARK(ClockFloorSteps<fineClock>)->Name("FineClockFloorSteps");
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // Runs the real main window on the display it is given, with the walk going for a few
 // seconds, and prints one JSON object: passes per second at full speed (the best one-second
 // window) and surface repaints per second,
-// the intervals between repaints, the passes per second at each capped speed and the process's
-// CPU at "Slow", and the median time from a button press posted while the walk runs to its
+// the intervals between repaints, the passes per second and the process's CPU at each capped
+// speed, and the median time from a button press posted while the walk runs to its
 // handler.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--screenshot FILE]
 
@@ -15,10 +15,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -109,6 +111,14 @@ double cpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the event loop for this long, asleep whenever the window is; QTest::qWait would wake
+// every few milliseconds and count its own polling as the program's CPU.
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -153,7 +163,7 @@ int main(int argc, char* argv[]) {
         const quint64 before = window.passCount();
         QElapsedTimer second;
         second.start();
-        QTest::qWait(static_cast<int>(seconds * 1000) / windows);
+        runFor(static_cast<int>(seconds * 1000) / windows);
         passesPerSecond =
             std::max(passesPerSecond, static_cast<double>(window.passCount() - before) /
                                           (static_cast<double>(second.nsecsElapsed()) / 1e9));
@@ -167,23 +177,26 @@ int main(int argc, char* argv[]) {
 
     // Each capped speed in turn, chosen from its menu item while the walk runs.
     std::string paced;
-    double slowCpuPercent = 0;
+    std::string pacedCpu;
     for (const Speed& speed : speeds) {
         if (speed.passesPerSecond == 0) continue;
         const QString name = QStringLiteral("mnuSpeed") + QString::fromLatin1(speed.caption);
         window.findChild<QAction*>(name)->trigger();
-        QTest::qWait(200);
+        runFor(200);
         const quint64 before = window.passCount();
         const double cpuBefore = cpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        QTest::qWait(static_cast<int>(pacedSeconds * 1000));
+        runFor(static_cast<int>(pacedSeconds * 1000));
         const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         const double rate = static_cast<double>(window.passCount() - before) / wall;
-        if (speed.passesPerSecond == 200)
-            slowCpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
-        paced += (paced.empty() ? "" : ", ") + std::string("\"") + speed.caption +
+        const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+        const std::string separator = paced.empty() ? "" : ", ";
+        paced += separator + "\"" + speed.caption +
                  "\": " + std::to_string(static_cast<long>(std::lround(rate)));
+        char cpu[32];
+        std::snprintf(cpu, sizeof cpu, "%.2f", cpuPercent);
+        pacedCpu += separator + "\"" + speed.caption + "\": " + cpu;
     }
     window.findChild<QAction*>(QStringLiteral("mnuSpeedFull"))->trigger();
 
@@ -211,10 +224,10 @@ int main(int argc, char* argv[]) {
     std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, "
                 "\"frame_interval_ms\": {\"mean\": %.2f, \"sd\": %.2f, \"min\": %.2f, "
                 "\"max\": %.2f}, \"refresh_hz\": %.1f, \"paced_passes_per_s\": {%s}, "
-                "\"paced_cpu_percent\": %.2f, \"press_latency_ms\": %.2f, "
+                "\"paced_cpu_percent\": {%s}, \"press_latency_ms\": %.2f, "
                 "\"presses_measured\": %zu}\n",
                 passesPerSecond, framesPerSecond, frames.mean, frames.sd, frames.min, frames.max,
-                window.screen()->refreshRate(), paced.c_str(), slowCpuPercent, median(latencies),
+                window.screen()->refreshRate(), paced.c_str(), pacedCpu.c_str(), median(latencies),
                 latencies.size());
     return 0;
 }

@@ -39,7 +39,7 @@ void FrameSchedule::beginTurn() {
     const std::int64_t now = clock();
     if (capped()) {
         frameThisTurn = frameDue(now);
-        passesLeft = frameThisTurn ? takePassesDue(next) : 0;
+        passesLeft = frameThisTurn ? takePassesDue(latestDeadline(now)) : 0;
         return;
     }
     passesLeft = passesBetweenClockReads;
@@ -49,14 +49,30 @@ void FrameSchedule::beginTurn() {
 std::optional<std::int64_t> FrameSchedule::endTurn() {
     const std::int64_t now = clock();
     if (capped() ? !frameThisTurn : !frameDue(now)) return std::nullopt;
-    const std::int64_t shown = next;
-    skipToNextFrame(now);
+    const std::int64_t shown = latestDeadline(now);
+    next = shown + interval;
     return shown;
 }
 
+// At a capped speed the loop sleeps through the frames that have no pass due: at Crawl it wakes
+// for one frame in three.
 std::int64_t FrameSchedule::sleepNs() const {
     if (!capped()) return 0;
-    return std::max<std::int64_t>(next - clock(), 0);
+    return std::max<std::int64_t>(nextFrameWithAPass() - clock(), 0);
+}
+
+std::int64_t FrameSchedule::latestDeadline(std::int64_t now) const {
+    return now < next ? next : next + (now - next) / interval * interval;
+}
+
+// A frame due at t has a pass due once rate * (t - origin) exceeds the passes run, a second's
+// worth of nanoseconds each: from origin + passesRun * 1e9 / rate on, rounded down, plus one.
+std::int64_t FrameSchedule::nextFrameWithAPass() const {
+    const std::int64_t wholeSeconds = passesRun / rate;
+    const std::int64_t firstDue =
+        origin + wholeSeconds * nsPerSecond + (passesRun % rate) * nsPerSecond / rate + 1;
+    if (firstDue <= next) return next;
+    return next + (firstDue - next + interval - 1) / interval * interval;
 }
 
 std::int64_t FrameSchedule::takePassesDue(std::int64_t frameDeadline) {
@@ -66,9 +82,4 @@ std::int64_t FrameSchedule::takePassesDue(std::int64_t frameDeadline) {
     const std::int64_t total = rate * (elapsed / nsPerSecond) +
                                (rate * (elapsed % nsPerSecond) + nsPerSecond - 1) / nsPerSecond;
     return total - std::exchange(passesRun, total);
-}
-
-void FrameSchedule::skipToNextFrame(std::int64_t now) {
-    next += interval;
-    if (next <= now) next += (now - next) / interval * interval + interval;
 }

@@ -6,19 +6,20 @@
 
 // When the walk's passes run and when its frames are shown, on a nanosecond clock passed in.
 //
-// Frames are due one display interval apart; a frame missed by more than an interval is
-// skipped, and the deadlines keep their phase. At full speed a turn of the loop runs passes back
-// to back for a slice of at most sliceNs, which ends early at the coming frame's deadline. At a
-// capped speed a turn runs only when a frame is due, and by the frame due at time t the passes
+// Frames are due one display interval apart; a turn late by more than an interval shows the
+// latest frame due and skips the ones before it, and the deadlines keep their phase. At full
+// speed a turn of the loop runs passes back to back for a slice of at most sliceNs, which ends
+// early at the coming frame's deadline. At a capped speed by the frame due at time t the passes
 // since the speed was set come to ceil(rate * (t - origin)): they spread evenly over the frames,
 // the first frame always runs one, and at 20 a second and 60 frames one comes every third frame.
+// The loop sleeps through frames with no pass due.
 class FrameSchedule final {
 public:
     using Clock = std::function<std::int64_t()>;
 
     static constexpr std::int64_t sliceNs = 4'000'000;
-    // At full speed the clock is read once in this many passes.
-    static constexpr int passesBetweenClockReads = 16;
+    // At full speed the clock is read once in this many passes, a few microseconds apart.
+    static constexpr int passesBetweenClockReads = 64;
 
     explicit FrameSchedule(Clock clock);
     // Nanoseconds of the system's steady clock.
@@ -52,9 +53,12 @@ public:
 private:
     bool capped() const { return rate > 0; }
     bool frameDue(std::int64_t now) const { return now >= next; }
+    // The last deadline at or before now, or the coming one when none has passed.
+    std::int64_t latestDeadline(std::int64_t now) const;
+    // The deadline of the first frame from the coming one on that has a pass due.
+    std::int64_t nextFrameWithAPass() const;
     // How many passes the frame due at the deadline runs; counts them as run.
     std::int64_t takePassesDue(std::int64_t frameDeadline);
-    void skipToNextFrame(std::int64_t now);
 
     Clock clock;
     std::int64_t interval = 16'666'667;

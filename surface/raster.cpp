@@ -49,17 +49,25 @@ ColourValue Raster::pixel(int x, int y) const {
 }
 
 DirtyBox Raster::takeDirty() {
-    const auto visible = changedRows.begin() + height;
-    const auto first = std::find(changedRows.begin(), visible, true);
-    DirtyBox box;
-    if (first != visible) {
-        const auto last =
-            std::find(std::make_reverse_iterator(visible), std::make_reverse_iterator(first), true);
-        box = {0, static_cast<int>(first - changedRows.begin()), width,
-               static_cast<int>(last.base() - changedRows.begin())};
+    DirtyBox box{width, height, 0, 0};
+    for (int row = 0; row < height; ++row) {
+        if (!changedRows[static_cast<std::size_t>(row)]) continue;
+        const auto now = pixels.begin() + row * width;
+        const auto before = taken.begin() + row * width;
+        const auto [first, _] = std::mismatch(now, now + width, before);
+        if (first == now + width) continue;
+        const auto last = std::mismatch(std::make_reverse_iterator(now + width),
+                                        std::make_reverse_iterator(first),
+                                        std::make_reverse_iterator(before + width))
+                              .first.base();
+        std::copy(first, last, before + (first - now));
+        box.left = std::min(box.left, static_cast<int>(first - now));
+        box.right = std::max(box.right, static_cast<int>(last - now));
+        box.top = std::min(box.top, row);
+        box.bottom = row + 1;
     }
     changedRows.fill(false);
-    return box;
+    return box.empty() ? DirtyBox{} : box;
 }
 
 void Raster::touch(int top, int bottom) {

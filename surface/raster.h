@@ -17,9 +17,10 @@ struct DirtyBox {
 };
 
 // An in-memory surface. Pixels are stored row by row as 0xFFRRGGBB words, the layout a
-// 32-bit RGB image shows directly. Every change marks the rows it touched, and a viewer takes
-// the band of changed rows as a dirty box the width of the surface. A mark costs two stores
-// that nothing waits for, where widening a box would cost a chain of compares on every mark.
+// 32-bit RGB image shows directly. Every change marks the rows it touched: a mark costs two
+// stores that nothing waits for, where widening a box would cost a chain of compares on every
+// mark. A viewer takes the box around the pixels that differ from what it took last, found by
+// comparing the marked rows with a copy of them kept from then.
 class Raster final : public DrawingSurface {
 public:
     Raster();
@@ -36,7 +37,8 @@ public:
     const std::uint32_t* words() const { return pixels.data(); }
     static constexpr int bytesPerLine = width * 4;
 
-    // The rows changed since the previous call, across the whole width; clears the marks.
+    // The box around every pixel that differs from what the previous call saw (all of them at
+    // the first call); clears the marks.
     DirtyBox takeDirty();
 
 private:
@@ -58,6 +60,8 @@ private:
     // One flag a row, and two spare ones below for the rows of a mark on the bottom edge. Flags
     // of type bool, which unlike bytes cannot alias the walk's other data.
     std::array<bool, height + 2> changedRows{};
+    // The pixels as the last call of takeDirty saw them.
+    std::array<std::uint32_t, width * height> taken{};
 };
 
 // The walk calls these for every mark, so they are here for the compiler to inline.

@@ -29,6 +29,7 @@ QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint pl
     auto* label = new QLabel(QString::fromLatin1(text), &parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(fixedFont(textPixels));
+    label->setTextFormat(Qt::PlainText);
     label->move(place);
     label->adjustSize();
     return label;
@@ -40,8 +41,9 @@ void setTextColour(QLabel& label, QColor colour) {
     label.setPalette(palette);
 }
 
-// A label sizes itself to its text and keeps its left and top.
+// A label sizes itself to its text and keeps its left and top; an unchanged text costs nothing.
 void setLabelText(QLabel& label, const QString& text) {
+    if (label.text() == text) return;
     label.setText(text);
     label.adjustSize();
 }

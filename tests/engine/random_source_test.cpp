@@ -1,9 +1,11 @@
 #include "random_source.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -132,10 +134,46 @@ TEST(RandomSourceTest, EveryRangeIsEvenlyCovered) {
     }
 }
 
+// The coarse clock moves once a kernel tick, a few milliseconds at most.
 TEST(RandomSourceTest, SystemClockMoves) {
     const auto before = RandomSource::systemClock();
     std::uint64_t after = before;
-    for (int i = 0; i < 1000000 && after == before; ++i)
+    for (int i = 0; i < 1000 && after == before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         after = RandomSource::systemClock();
+    }
     EXPECT_GT(after, before);
+}
+
+// The real coarse clock ticks far more slowly than the walk reseeds, so most reseeds mix in the
+// same reading as the one before. Over a long run of reseeds and draws, as the engine makes them,
+// single draws and pairs of consecutive draws still cover their ranges evenly (chi-square
+// bounds at p = 0.001).
+TEST(RandomSourceTest, DrawsStayEvenWithManyCoarseReseedsInEachTick) {
+    RandomSource random;
+    constexpr int draws = 2'000'000;
+    std::array<int, 16> singles{};
+    std::array<int, 16 * 16> pairs{};
+    std::set<std::uint64_t> readings;
+    int previous = 0;
+    for (int i = 0; i < draws; ++i) {
+        if (i % 64 == 0) readings.insert(RandomSource::systemClock());
+        random.reseed();
+        const int k = random.below(16);
+        ++singles[static_cast<std::size_t>(k)];
+        if (i > 0) ++pairs[static_cast<std::size_t>(previous * 16 + k)];
+        previous = k;
+    }
+    EXPECT_GT(draws / static_cast<int>(readings.size()), 1000)
+        << "the clock moved at almost every reseed: " << readings.size() << " readings";
+
+    const auto chiSquare = [](const auto& counts, double total) {
+        const double expected = total / static_cast<double>(counts.size());
+        double sum = 0;
+        for (const int count : counts)
+            sum += (count - expected) * (count - expected) / expected;
+        return sum;
+    };
+    EXPECT_LT(chiSquare(singles, draws), 37.7);
+    EXPECT_LT(chiSquare(pairs, draws - 1), 330.5);
 }

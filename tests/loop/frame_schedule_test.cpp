@@ -138,15 +138,44 @@ TEST(FrameSchedule, FullSpeedSlicesEndAtTheFrameDeadlineOrAfterTheSliceAndNeverS
     }
 }
 
-TEST(FrameSchedule, MissedFramesAreSkippedAndThePhaseKept) {
+TEST(FrameSchedule, ALateTurnShowsTheLatestFrameDueSkipsTheOthersAndKeepsThePhase) {
     Rig rig(fullSpeed, 0);
     rig.now = 5 * frameNs + 100; // four frames late
     rig.schedule.beginTurn();
-    EXPECT_EQ(rig.schedule.endTurn(), frameNs);
+    EXPECT_EQ(rig.schedule.endTurn(), 5 * frameNs);
     EXPECT_EQ(rig.schedule.deadline(), 6 * frameNs);
     rig.now = 6 * frameNs; // exactly on time
     EXPECT_EQ(rig.schedule.endTurn(), 6 * frameNs);
     EXPECT_EQ(rig.schedule.deadline(), 7 * frameNs);
     rig.now = 7 * frameNs - 1;
     EXPECT_FALSE(rig.schedule.endTurn().has_value());
+}
+
+// Each capped speed sleeps from a frame with passes straight to the next frame with passes, and
+// the passes come out as when every frame is served.
+TEST(FrameSchedule, ACappedLoopWakesOnlyForFramesWithAPassDue) {
+    struct Case {
+        int rate;
+        std::int64_t framesBetweenWakes;
+    };
+    for (const auto [rate, framesBetweenWakes] : {Case{20, 3}, Case{200, 1}, Case{2000, 1}}) {
+        SCOPED_TRACE(rate);
+        Rig rig(rate);
+        std::int64_t passes = 0;
+        int wakes = 0;
+        const std::int64_t end = rig.now + 10 * second;
+        while (true) {
+            rig.now += rig.schedule.sleepNs();
+            if (rig.now > end) break;
+            const auto [ran, shown] = rig.turn();
+            ASSERT_TRUE(shown.has_value()) << "woke for no frame";
+            ASSERT_GT(ran, 0) << "woke for a frame with no pass";
+            passes += ran;
+            ++wakes;
+            EXPECT_EQ(rig.schedule.sleepNs() % frameNs, 0);
+            EXPECT_LE(rig.schedule.sleepNs(), framesBetweenWakes * frameNs);
+        }
+        EXPECT_NEAR(static_cast<double>(passes), rate * 10.0, 1.0);
+        EXPECT_NEAR(wakes, 600 / framesBetweenWakes, 1);
+    }
 }

@@ -118,7 +118,7 @@ TEST(Raster, BackColorErasesMarksAndClsKeepsIt) {
     EXPECT_TRUE(allPixelsAre(raster, blue));
 }
 
-TEST(Raster, DirtyBandCoversEveryChangedRowUntilTaken) {
+TEST(Raster, DirtyBoxCoversEveryChangedPixelUntilTaken) {
     Raster raster;
     const DirtyBox whole = raster.takeDirty();
     EXPECT_EQ(whole.right - whole.left, 320);
@@ -128,30 +128,39 @@ TEST(Raster, DirtyBandCoversEveryChangedRowUntilTaken) {
     struct Case {
         const char* what;
         void (*draw)(Raster&);
-        int top, bottom;
+        DirtyBox box; // left, top, right, bottom; empty for none
     };
+    // Each case draws on what the ones before left.
     const Case cases[] = {
-        {"a dot", [](Raster& r) { r.PSet(10, 20, red); }, 20, 22},
-        {"a dot and a line", [](Raster& r) { r.PSet(10, 20, red), r.Line(50, 5, 40, 30, red); }, 5,
-         32},
-        {"a dot on the bottom edge", [](Raster& r) { r.PSet(100, 199, red); }, 199, 200},
-        {"a dot past the corner", [](Raster& r) { r.PSet(320, 200, red); }, 0, 0},
-        {"a dot above the top (one spare row)", [](Raster& r) { r.PSet(5, -1, red); }, 0, 2},
-        {"a line leaving the area", [](Raster& r) { r.Line(10, 190, 10, 260, red); }, 190, 200},
-        {"a clear", [](Raster& r) { r.Cls(); }, 0, 200},
+        {"a dot", [](Raster& r) { r.PSet(10, 20, red); }, {10, 20, 12, 22}},
+        {"a dot and a line",
+         [](Raster& r) { r.PSet(100, 100, red), r.Line(50, 5, 40, 30, red); },
+         {40, 5, 102, 102}},
+        {"a dot on the bottom right edge",
+         [](Raster& r) { r.PSet(319, 199, red); },
+         {319, 199, 320, 200}},
+        {"a dot past the corner", [](Raster& r) { r.PSet(320, 200, red); }, {}},
+        {"a dot left of and above the area", [](Raster& r) { r.PSet(-1, -1, red); }, {0, 0, 1, 1}},
+        {"a line leaving the area",
+         [](Raster& r) { r.Line(10, 190, 10, 260, red); },
+         {10, 190, 12, 200}},
+        {"a dot painted again in its own colour", [](Raster& r) { r.PSet(10, 20, red); }, {}},
+        {"a clear, which erases every mark so far", [](Raster& r) { r.Cls(); }, {0, 0, 320, 200}},
+        {"a clear of an empty surface", [](Raster& r) { r.Cls(); }, {}},
+        {"a new background", [](Raster& r) { r.setBackColor(red); }, {0, 0, 320, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.draw(raster);
         const DirtyBox box = raster.takeDirty();
-        if (c.top == c.bottom) {
+        if (c.box.empty()) {
             EXPECT_TRUE(box.empty());
             continue;
         }
-        EXPECT_EQ(box.left, 0);
-        EXPECT_EQ(box.right, 320);
-        EXPECT_EQ(box.top, c.top);
-        EXPECT_EQ(box.bottom, c.bottom);
+        EXPECT_EQ(box.left, c.box.left);
+        EXPECT_EQ(box.top, c.box.top);
+        EXPECT_EQ(box.right, c.box.right);
+        EXPECT_EQ(box.bottom, c.box.bottom);
         EXPECT_TRUE(raster.takeDirty().empty());
     }
 }
