@@ -1,7 +1,13 @@
 #include "command_line.h"
 
+#include "form1.h"
+#include "morvane_menu.h"
+#include "speeds.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,66 @@ void addQtOptions(QCommandLineParser& parser) {
     }
 }
 
+// A value an option takes, and the menu item (or number) it stands for.
+struct Value {
+    QString name;
+    QString item;
+    int number = 0;
+};
+
+struct ValueOption {
+    QCommandLineOption option;
+    std::vector<Value> values;
+};
+
+std::vector<Value> speedValues() {
+    std::vector<Value> values;
+    for (const Speed& speed : speeds)
+        values.push_back({QString::fromLatin1(speed.caption).toLower(), {}, speed.passesPerSecond});
+    return values;
+}
+
+std::vector<Value> numbered(const char* item, int last) {
+    std::vector<Value> values;
+    for (int n = 1; n <= last; ++n)
+        values.push_back({QString::number(n), QString::fromLatin1(item) + QString::number(n), n});
+    return values;
+}
+
+std::vector<Value> backgroundValues() {
+    std::vector<Value> values;
+    const QStringList captions = MorvaneMenu::backgroundCaptions();
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        values.push_back({captions[i].toLower(), QStringLiteral("mnuBGColorSetting%1").arg(i + 1)});
+    std::ranges::sort(values, {}, &Value::name);
+    return values;
+}
+
+QString namesOf(const std::vector<Value>& values, const QString& separator) {
+    QStringList names;
+    for (const Value& value : values)
+        names << value.name;
+    return names.join(separator);
+}
+
+ValueOption valueOption(const char* name, const char* valueName, const char* description,
+                        std::vector<Value> values) {
+    QCommandLineOption option(QString::fromLatin1(name),
+                              QString::fromLatin1(description) + QStringLiteral(": ") +
+                                  namesOf(values, QStringLiteral(", ")) + QLatin1Char('.'),
+                              QString::fromLatin1(valueName));
+    return {option, std::move(values)};
+}
+
+// A window id in decimal or, after 0x, in hexadecimal.
+std::optional<quint64> windowIdFrom(const QString& text) {
+    bool ok = false;
+    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const quint64 id = (hex ? text.mid(2) : text).toULongLong(&ok, hex ? 16 : 10);
+    if (!ok || id == 0) return std::nullopt;
+    return id;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
@@ -52,26 +118,63 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Watch a pixel wander at random and leave a coloured trail.\n\n"
-                       "Qt's own options, such as -platform and -style, are accepted too."));
+                       "The options set this run only; Qt's own options, such as -platform and "
+                       "-style, are accepted too."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the version and exits."));
+    const QCommandLineOption run(QStringLiteral("run"), QStringLiteral("Starts the walk at once."));
+    const QCommandLineOption fullScreen(
+        QStringLiteral("full-screen"),
+        QStringLiteral("Opens with the surface on the whole screen."));
+    const QCommandLineOption screensaver(
+        QStringLiteral("screensaver"),
+        QStringLiteral("Runs as a screensaver: full screen, walking at once (at Slow unless a "
+                       "speed is given or was chosen before), until a key, a mouse button or a "
+                       "mouse motion. Draws in XSCREENSAVER_WINDOW when it is set."));
+    const QCommandLineOption windowId(
+        QStringLiteral("window-id"),
+        QStringLiteral("Draws the running walk in this existing X11 window (decimal or 0x-hex) "
+                       "until it is destroyed or the program gets SIGTERM."),
+        QStringLiteral("id"));
+    const QCommandLineOption lines(QStringLiteral("lines"),
+                                   QStringLiteral("Marks are lines from a random point."));
+    ValueOption valued[] = {
+        valueOption("speed", "speed", "The speed", speedValues()),
+        valueOption("zoom", "1..4", "The window's zoom", numbered("mnuZoom", Form1::largestZoom)),
+        valueOption("refresh", "when", "When the surface clears",
+                    {{QStringLiteral("never"), QStringLiteral("mnuRefreshi3")},
+                     {QStringLiteral("always"), QStringLiteral("mnuRefreshi2")},
+                     {QStringLiteral("on-wrap"), QStringLiteral("mnuRefreshi1")}}),
+        valueOption("spacing", "1..6", "The length of one move in pixels",
+                    numbered("mnuPixelspacing", 6)),
+        valueOption("colours", "set", "The colours of the marks",
+                    {{QStringLiteral("qbasic"), QStringLiteral("mnuColorPic1")},
+                     {QStringLiteral("bright"), QStringLiteral("mnuColorPic2")}}),
+        valueOption("background", "colour", "The surface's background", backgroundValues()),
+    };
     parser.addOption(help);
     parser.addOption(version);
+    for (const auto* option : {&run, &fullScreen, &screensaver, &windowId, &lines})
+        parser.addOption(*option);
+    for (const ValueOption& option : valued)
+        parser.addOption(option.option);
     addQtOptions(parser);
     // The parser names the program only once an application object exists; none does yet.
     const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                     QCoreApplication::applicationName());
 
     CommandLine command;
+    const auto refuse = [&](const QString& error) {
+        command.action = Action::Error;
+        command.text = error;
+    };
     if (!parser.parse(arguments)) {
-        command.action = Action::Error;
-        command.text = parser.errorText();
+        refuse(parser.errorText());
     } else if (!parser.positionalArguments().isEmpty()) {
-        command.action = Action::Error;
-        command.text = QStringLiteral("Unexpected argument '%1'.")
-                           .arg(parser.positionalArguments().constFirst());
+        refuse(QStringLiteral("Unexpected argument '%1'.")
+                   .arg(parser.positionalArguments().constFirst()));
     } else if (parser.isSet(help)) {
         command.action = Action::Help;
         command.text = usage;
@@ -79,6 +182,38 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         command.action = Action::Version;
         command.text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                      QCoreApplication::applicationVersion());
+    }
+    if (command.action == Action::Run) {
+        for (const ValueOption& option : valued) {
+            const QString name = option.option.names().constFirst();
+            if (!parser.isSet(option.option)) continue;
+            const QString given = parser.value(option.option);
+            const auto value = std::ranges::find(option.values, given.toLower(), &Value::name);
+            if (value == option.values.end()) {
+                refuse(QStringLiteral("--%1: '%2' is not one of %3.")
+                           .arg(name, given, namesOf(option.values, QStringLiteral(", "))));
+                break;
+            }
+            if (name == QLatin1String("speed"))
+                command.speed = value->number;
+            else if (name == QLatin1String("zoom"))
+                command.zoom = value->number;
+            else
+                command.choices << value->item;
+        }
+        if (parser.isSet(lines)) command.choices.prepend(QStringLiteral("mnuLines"));
+        command.run = parser.isSet(run);
+        command.fullScreen = parser.isSet(fullScreen);
+        command.screensaver = parser.isSet(screensaver);
+        QString id = parser.value(windowId);
+        if (id.isEmpty() && command.screensaver) id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
+        if (!id.isEmpty()) {
+            command.windowId = windowIdFrom(id);
+            if (!command.windowId)
+                refuse(QStringLiteral("--window-id: '%1' is not a window id (a number, decimal "
+                                      "or 0x-hex).")
+                           .arg(id));
+        }
     }
     if (command.action == Action::Error)
         command.text = QStringLiteral("%1: %2\n\n%3")

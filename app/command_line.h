@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the command line asks for, read before any display is needed. Qt's own options
 // (-platform, -style, -display ...) are known and left for the application object to act on.
@@ -14,6 +15,18 @@ struct CommandLine {
     // The platform asked for with -platform, if any.
     QString platform;
 
-    // Reads the program's arguments, the program name first.
+    // For this run only: the speed in passes a second, the zoom, and the menu items of the
+    // design's settings to choose, in order.
+    std::optional<int> speed;
+    std::optional<int> zoom;
+    QStringList choices;
+    bool fullScreen = false;
+    bool run = false;
+    bool screensaver = false;
+    // The X11 window to draw in, from --window-id (or XSCREENSAVER_WINDOW with --screensaver).
+    std::optional<quint64> windowId;
+
+    // Reads the program's arguments, the program name first; the environment gives
+    // XSCREENSAVER_WINDOW.
     static CommandLine parse(const QStringList& arguments);
 };

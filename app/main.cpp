@@ -1,11 +1,15 @@
 #include "command_line.h"
 #include "display_start_guard.h"
+#include "foreign_window.h"
 #include "form1.h"
+#include "full_screen_view.h"
 #include "quit_signals.h"
 #include "random_source.h"
+#include "speeds.h"
 #include "version.h"
 #include "walk_state.h"
 
+#include <QAction>
 #include <QApplication>
 #include <cstdio>
 #include <memory>
@@ -21,6 +25,24 @@ QStringList argumentsOf(int argc, char* argv[]) {
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// What the command line sets for this run: the design's settings through their menu items, as
+// if chosen there, and the speed and the zoom without remembering them. A screensaver walks at
+// Slow unless a speed is given or was chosen before.
+void applySettings(Form1& window, const CommandLine& command) {
+    for (const QString& item : command.choices)
+        window.findChild<QAction*>(item)->trigger();
+    if (command.speed)
+        window.setSpeed(*command.speed);
+    else if (command.screensaver || command.windowId)
+        window.setSpeed(window.preferences().speed().value_or(slowSpeed));
+    if (command.zoom) {
+        int zoom = *command.zoom;
+        while (zoom > 1 && !window.zoomFits(zoom))
+            --zoom;
+        window.setZoom(zoom);
+    }
 }
 
 } // namespace
@@ -51,8 +73,35 @@ int main(int argc, char* argv[]) {
     RandomSource random;
     WalkState state;
     Form1 window(state, random);
+    applySettings(window, command);
     QuitSignals quitSignals;
+
+    if (command.windowId) {
+        const QString problem = ForeignWindow::problemWith(*command.windowId);
+        if (!problem.isEmpty()) {
+            print(stderr, QStringLiteral("morvane: --window-id: %1.\n").arg(problem));
+            return 1;
+        }
+        ForeignWindow foreign(*command.windowId, window.fullScreenView());
+        QObject::connect(&foreign, &ForeignWindow::gone, &QCoreApplication::quit);
+        QObject::connect(&quitSignals, &QuitSignals::received, &QCoreApplication::quit);
+        window.fullScreenView().setIgnoresInput();
+        window.Command1_Click();
+        return application->exec();
+    }
+    if (command.screensaver) {
+        FullScreenView& view = window.fullScreenView();
+        view.setEndsOnInput(true);
+        QObject::connect(&view, &FullScreenView::inputEnded, &QCoreApplication::quit);
+        QObject::connect(&view, &FullScreenView::leaveRequested, &QCoreApplication::quit);
+        QObject::connect(&quitSignals, &QuitSignals::received, &QCoreApplication::quit);
+        window.setFullScreen(true);
+        window.Command1_Click();
+        return application->exec();
+    }
     QObject::connect(&quitSignals, &QuitSignals::received, &QApplication::closeAllWindows);
     window.show();
+    if (command.fullScreen) window.setFullScreen(true);
+    if (command.run) window.Command1_Click();
     return application->exec();
 }

@@ -9,12 +9,14 @@ struct Speed {
 };
 
 inline constexpr int fullSpeed = 0;
+// The speed at which a screensaver shows the walk unless told otherwise.
+inline constexpr int slowSpeed = 200;
 
 // The speeds, in menu order; the walk starts at Full.
 inline constexpr std::array<Speed, 5> speeds{{
     {"Full", fullSpeed},
     {"Fast", 20000},
     {"Medium", 2000},
-    {"Slow", 200},
+    {"Slow", slowSpeed},
     {"Crawl", 20},
 }};

@@ -53,16 +53,26 @@ public:
     explicit FixedLook(QWidget& owner)
         : QObject(&owner)
         , style(QStyleFactory::create(QStringLiteral("Fusion"))) {
+        setObjectName(QString::fromLatin1(name));
         style->setParent(this);
     }
+
+    static constexpr const char* name = "fixedLook";
 
     void apply(QWidget& widget) {
         if (widget.style() != style) widget.setStyle(style);
         widget.setPalette(fixedPalette());
-        if (qobject_cast<QMenu*>(&widget) || qobject_cast<QMenuBar*>(&widget)) {
-            widget.setFont(fixedFont(menuPixels));
+        if (isMenu(widget)) {
+            widget.setFont(fixedFont(menuPixels * scale));
             widget.installEventFilter(this);
         }
+    }
+
+    // Scales the menus' fonts by the factor.
+    void setScale(QWidget& root, int factor) {
+        scale = factor;
+        for (QWidget* widget : root.findChildren<QWidget*>())
+            if (isMenu(*widget)) widget->setFont(fixedFont(menuPixels * scale));
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -74,7 +84,12 @@ public:
     }
 
 private:
+    static bool isMenu(const QWidget& widget) {
+        return qobject_cast<const QMenu*>(&widget) || qobject_cast<const QMenuBar*>(&widget);
+    }
+
     QStyle* style;
+    int scale = 1;
 };
 
 } // namespace
@@ -103,4 +118,10 @@ void applyFixedLook(QWidget& root) {
     widgets.prepend(&root);
     for (QWidget* widget : widgets)
         look->apply(*widget);
+}
+
+void scaleFixedLook(QWidget& root, int factor) {
+    auto* look =
+        root.findChild<QObject*>(QString::fromLatin1(FixedLook::name), Qt::FindDirectChildrenOnly);
+    if (look) static_cast<FixedLook*>(look)->setScale(root, factor);
 }

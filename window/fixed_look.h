@@ -16,3 +16,5 @@ QFont fixedFont(int pixelSize, bool bold = false);
 // Gives the widget and everything in it, its menus included, the Fusion style and the fixed
 // palette, and the menus the fixed font. Colours of their own are set on widgets after this.
 void applyFixedLook(QWidget& root);
+// Scales the fonts of the menus under a root given the fixed look by the factor.
+void scaleFixedLook(QWidget& root, int factor);

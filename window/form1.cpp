@@ -1,9 +1,11 @@
 #include "form1.h"
 
 #include "fixed_look.h"
+#include "full_screen_view.h"
 #include "morvane_menu.h"
 #include "picture_actions.h"
 #include "random_source.h"
+#include "speeds.h"
 #include "surface_view.h"
 #include "version.h"
 #include "walk_loop.h"
@@ -15,6 +17,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -24,14 +29,31 @@ constexpr QColor valueBlue{0, 0, 255};
 constexpr int textPixels = 11;
 constexpr int statusPixels = 18;
 constexpr QSize clientSize{335, 248};
+constexpr QPoint windowPlace{110, 122};
 
-QLabel* makeLabel(QWidget& parent, const char* name, const char* text, QPoint place) {
+// A control's place in the design at zoom 1, and its font. Labels size themselves to their text,
+// so only their top-left is given.
+struct ControlDesign {
+    const char* name;
+    QRect place;
+    int fontPixels;
+    bool bold;
+};
+
+constexpr std::array<ControlDesign, 7> controls{{
+    {"Picture1", {8, 8, 320, 200}, 0, false},
+    {"Command1", {48, 216, 89, 25}, textPixels, false},
+    {"Label5", {258, 216, 0, 0}, statusPixels, true},
+    {"Label4", {216, 232, 0, 0}, textPixels, false},
+    {"Label3", {216, 216, 0, 0}, textPixels, false},
+    {"Label2", {176, 232, 0, 0}, textPixels, false},
+    {"Label1", {176, 216, 0, 0}, textPixels, false},
+}};
+
+QLabel* makeLabel(QWidget& parent, const char* name, const char* text) {
     auto* label = new QLabel(QString::fromLatin1(text), &parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(fixedFont(textPixels));
     label->setTextFormat(Qt::PlainText);
-    label->move(place);
-    label->adjustSize();
     return label;
 }
 
@@ -59,12 +81,21 @@ Form1::Form1(WalkState& state, RandomSource& random, FrameSchedule::Clock clock,
     buildDesign();
     Form_Load();
     addMenu();
+    int remembered = kept.zoom();
+    while (remembered > 1 && !zoomFits(remembered))
+        --remembered;
+    setZoom(remembered);
+    if (const auto speed = kept.speed()) setSpeed(*speed);
     connect(walk, &WalkLoop::frameShown, this, &Form1::showFrame);
 }
 
 void Form1::buildDesign() {
     Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("Form1"));
+    // A fixed size at every zoom: no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morvane.svg")));
 
@@ -74,23 +105,18 @@ void Form1::buildDesign() {
 
     Picture1->setParent(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(8, 8);
 
     Command1 = new QPushButton(QStringLiteral("Toggle On/Off"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(fixedFont(textPixels));
-    Command1->setGeometry(48, 216, 89, 25);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     Command1->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
 
-    Label5 = makeLabel(*client, "Label5", "Off", {258, 216});
-    Label5->setFont(fixedFont(statusPixels, true));
+    Label5 = makeLabel(*client, "Label5", "Off");
     Label5->setAlignment(Qt::AlignCenter);
-    Label5->adjustSize();
-    Label4 = makeLabel(*client, "Label4", "Ypos", {216, 232});
-    Label3 = makeLabel(*client, "Label3", "Xpos", {216, 216});
-    Label2 = makeLabel(*client, "Label2", "Label2", {176, 232});
-    Label1 = makeLabel(*client, "Label1", "Label1", {176, 216});
+    Label4 = makeLabel(*client, "Label4", "Ypos");
+    Label3 = makeLabel(*client, "Label3", "Xpos");
+    Label2 = makeLabel(*client, "Label2", "Label2");
+    Label1 = makeLabel(*client, "Label1", "Label1");
     Label1->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
     Label2->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
     Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
@@ -104,8 +130,78 @@ void Form1::addMenu() {
     applyFixedLook(*this);
     setTextColour(*Label2, valueBlue);
     setTextColour(*Label1, valueBlue);
-    setFixedSize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
-    move(110, 122);
+    setZoom(1);
+    move(windowPlace);
+}
+
+void Form1::setSpeed(int passesPerSecond) {
+    walk->setSpeed(passesPerSecond);
+    const auto speed = std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond);
+    if (speed != speeds.end())
+        menu->check(QStringLiteral("mnuSpeed") + QString::fromLatin1(speed->caption));
+}
+
+void Form1::setZoom(int zoom) {
+    factor = std::clamp(zoom, 1, largestZoom);
+    for (const ControlDesign& control : controls) {
+        auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name));
+        widget->move(control.place.topLeft() * factor);
+        if (control.fontPixels > 0)
+            widget->setFont(fixedFont(control.fontPixels * factor, control.bold));
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->adjustSize();
+    }
+    Command1->setFixedSize(controls[1].place.size() * factor);
+    Picture1->setScale(factor);
+    scaleFixedLook(*this, factor);
+    centralWidget()->setFixedSize(clientSize * factor);
+    setFixedSize(clientSize.width() * factor,
+                 clientSize.height() * factor + menuBar()->sizeHint().height());
+    emit viewChanged();
+}
+
+bool Form1::zoomFits(int zoom) const {
+    const QScreen* shown = screen();
+    if (!shown) return zoom == 1;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int menuHeight = menuBar()->sizeHint().height() * zoom / factor;
+    const QSize needed(clientSize.width() * zoom + frame.width(),
+                       clientSize.height() * zoom + menuHeight + frame.height());
+    const QSize available = shown->availableGeometry().size();
+    return zoom == 1 ||
+           (needed.width() <= available.width() && needed.height() <= available.height());
+}
+
+FullScreenView& Form1::fullScreenView() {
+    if (!fullScreen) {
+        fullScreen = new FullScreenView(Picture1->picture(), this);
+        fullScreen->setWindowFlag(Qt::Window);
+        fullScreen->setWindowTitle(windowTitle());
+        fullScreen->addActions(menu->commandActions());
+        connect(fullScreen, &FullScreenView::toggleRequested, Command1, &QPushButton::click);
+        connect(fullScreen, &FullScreenView::leaveRequested, this,
+                [this] { setFullScreen(false); });
+    }
+    return *fullScreen;
+}
+
+bool Form1::isFullScreenShown() const {
+    return fullScreen && fullScreen->isVisible();
+}
+
+// The window stays where it is, under the full-screen view, so that leaving brings it back
+// exactly as it was.
+void Form1::setFullScreen(bool on) {
+    if (on == isFullScreenShown()) return;
+    if (on) {
+        FullScreenView& view = fullScreenView();
+        if (screen()) view.setGeometry(screen()->geometry());
+        view.showFullScreen();
+        view.activateWindow();
+    } else {
+        fullScreen->hide();
+        if (isVisible()) activateWindow();
+    }
+    emit viewChanged();
 }
 
 void Form1::Form_Load() {
@@ -137,7 +233,9 @@ void Form1::showFrame() {
         setLabelText(*Label1, QString::fromLatin1(position.xText()));
         setLabelText(*Label2, QString::fromLatin1(position.yText()));
     }
-    Picture1->refresh();
+    const DirtyBox changes = Picture1->raster().takeDirty();
+    Picture1->showChanges(changes);
+    if (fullScreen) fullScreen->showChanges(changes);
 }
 
 // Enter toggles the walk as Space does when the button has the focus.
@@ -153,5 +251,6 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::closeEvent(QCloseEvent* event) {
     state.running = false;
     walk->stop();
+    if (fullScreen) fullScreen->hide();
     event->accept();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "frame_schedule.h"
+#include "preferences.h"
 
 #include <QMainWindow>
+#include <QPoint>
 
+class FullScreenView;
 class MorvaneMenu;
 class PictureActions;
 class QLabel;
@@ -13,12 +16,15 @@ class SurfaceView;
 class WalkLoop;
 struct WalkState;
 
-// The main window: the drawing surface, the run toggle, the position labels and the menu. It
-// shows each frame that the walk's loop signals.
+// The main window: the drawing surface, the run toggle, the position labels and the menu, at a
+// zoom of 1 to 4, and the full-screen view of the surface. It shows each frame that the walk's
+// loop signals in every view.
 class Form1 final : public QMainWindow {
     Q_OBJECT
 
 public:
+    static constexpr int largestZoom = 4;
+
     // Builds the window from its design and runs Form_Load; state and random outlive it. The
     // loop's frames follow the clock given.
     Form1(WalkState& state, RandomSource& random,
@@ -30,6 +36,27 @@ public:
     WalkLoop& walkLoop() { return *walk; }
     // How many passes have run since the window opened.
     quint64 passCount() const;
+    // The choices kept across runs.
+    Preferences& preferences() { return kept; }
+
+    // Runs the walk at this speed (passes a second, or fullSpeed) from the next frame on, with
+    // the menu's check mark on it; chosen for this run only.
+    void setSpeed(int passesPerSecond);
+
+    // Scales the whole window, every place, size and font, by the factor (1 to the largest).
+    void setZoom(int factor);
+    int zoom() const { return factor; }
+    // Whether the window at that zoom fits the available area of its screen.
+    bool zoomFits(int factor) const;
+    // Shows the surface alone on the whole screen, or brings the window back as it was.
+    void setFullScreen(bool on);
+    bool isFullScreenShown() const;
+    // The full-screen view of the surface; made on first use.
+    FullScreenView& fullScreenView();
+
+signals:
+    // The zoom or the full-screen state changed.
+    void viewChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -43,6 +70,7 @@ private:
 
     WalkState& state;
     RandomSource& random;
+    Preferences kept;
     SurfaceView* Picture1;
     QPushButton* Command1;
     QLabel* Label1;
@@ -53,4 +81,6 @@ private:
     WalkLoop* walk;
     PictureActions* pictures;
     MorvaneMenu* menu;
+    FullScreenView* fullScreen = nullptr;
+    int factor = 1;
 };

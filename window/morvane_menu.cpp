@@ -1,5 +1,6 @@
 #include "morvane_menu.h"
 
+#include "form1.h"
 #include "picture_actions.h"
 #include "speeds.h"
 #include "surface_view.h"
@@ -112,6 +113,16 @@ struct Command {
     std::function<void()> run;
 };
 
+// The platform's shortcuts for a standard key, and the usual one where the platform has none
+// (or, with always, beside the platform's).
+QList<QKeySequence> shortcutsFor(QKeySequence::StandardKey key, const char* usual,
+                                 bool always = false) {
+    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(key);
+    const QKeySequence own(QString::fromLatin1(usual));
+    if ((shortcuts.isEmpty() || always) && !shortcuts.contains(own)) shortcuts << own;
+    return shortcuts;
+}
+
 QMenu* named(QMenu* menu, const char* name) {
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
@@ -166,7 +177,7 @@ void addBackgrounds(MorvaneMenu& menu, QMenu& parent, ColourValue shown) {
 } // namespace
 
 MorvaneMenu::MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk,
-                         PictureActions& pictures, QWidget& window, QMenuBar& bar)
+                         PictureActions& pictures, Form1& window, QMenuBar& bar)
     : QObject(&bar)
     , state(state)
     , picture(picture)
@@ -176,8 +187,41 @@ MorvaneMenu::MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk,
     , top(named(bar.addMenu(QStringLiteral("Morvane")), "mnuMorvane")) {
     addOptions();
     addSpeeds();
+    addZooms();
     top->addSeparator();
     addCommands();
+    connect(&window, &Form1::viewChanged, this, &MorvaneMenu::showView);
+}
+
+QAction* MorvaneMenu::item(const QString& name) const {
+    return top->findChild<QAction*>(name);
+}
+
+QList<QAction*> MorvaneMenu::commandActions() const {
+    QList<QAction*> actions;
+    for (const char* name : {"mnuFullScreen", "mnuSavePicture", "mnuCopyPicture", "mnuQuit"})
+        actions << item(QString::fromLatin1(name));
+    return actions;
+}
+
+QStringList MorvaneMenu::backgroundCaptions() {
+    QStringList captions;
+    for (const Background& background : backgrounds)
+        captions << QString::fromUtf8(background.caption);
+    return captions;
+}
+
+void MorvaneMenu::check(const QString& itemName) {
+    if (QAction* action = item(itemName)) action->setChecked(true);
+}
+
+void MorvaneMenu::showView() {
+    for (int factor = 1; factor <= Form1::largestZoom; ++factor) {
+        QAction* zoom = item(QStringLiteral("mnuZoom%1").arg(factor));
+        zoom->setEnabled(window.zoomFits(factor));
+        if (factor == window.zoom()) zoom->setChecked(true);
+    }
+    item(QStringLiteral("mnuFullScreen"))->setChecked(window.isFullScreenShown());
 }
 
 void MorvaneMenu::addOptions() {
@@ -195,10 +239,57 @@ void MorvaneMenu::addSpeeds() {
     for (const Speed& speed : speeds) {
         const QString caption = QString::fromLatin1(speed.caption);
         const int rate = speed.passesPerSecond;
-        items.push_back({QStringLiteral("mnuSpeed") + caption, caption, rate,
-                         [this, rate] { walk.setSpeed(rate); }});
+        items.push_back({QStringLiteral("mnuSpeed") + caption, caption, rate, [this, rate] {
+                             walk.setSpeed(rate);
+                             window.preferences().setSpeed(rate);
+                         }});
     }
     addRadioGroup(*top, "mnuSpeed", "Speed", items, walk.speed());
+}
+
+// The zooms, with keys that step through them on the window: Ctrl++ (and Ctrl+=) up, Ctrl+-
+// down, Ctrl+0 back to 1x; then Full Screen.
+void MorvaneMenu::addZooms() {
+    std::vector<RadioItem> items;
+    for (int factor = 1; factor <= Form1::largestZoom; ++factor)
+        items.push_back({QStringLiteral("mnuZoom%1").arg(factor),
+                         QStringLiteral("%1\u00d7").arg(factor), factor, [this, factor] {
+                             window.setZoom(factor);
+                             window.preferences().setZoom(factor);
+                         }});
+    addRadioGroup(*top, "mnuZoom", "Zoom", items, window.zoom());
+    const auto step = [this](int by) {
+        for (int factor = window.zoom() + by; factor >= 1 && factor <= Form1::largestZoom;
+             factor += by) {
+            QAction* zoom = item(QStringLiteral("mnuZoom%1").arg(factor));
+            if (zoom->isEnabled()) return zoom->trigger();
+        }
+    };
+    struct ZoomKey {
+        const char* name;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
+    const ZoomKey keys[] = {
+        {"zoomIn", shortcutsFor(QKeySequence::ZoomIn, "Ctrl+=", true), [step] { step(1); }},
+        {"zoomOut", shortcutsFor(QKeySequence::ZoomOut, "Ctrl+-"), [step] { step(-1); }},
+        {"zoomReset",
+         {QKeySequence(QStringLiteral("Ctrl+0"))},
+         [this] { item(QStringLiteral("mnuZoom1"))->trigger(); }},
+    };
+    for (const ZoomKey& key : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(key.name));
+        action->setShortcuts(key.keys);
+        window.addAction(action);
+        connect(action, &QAction::triggered, this, key.run);
+    }
+
+    QAction* fullScreen = top->addAction(QStringLiteral("Full Screen"));
+    fullScreen->setObjectName(QStringLiteral("mnuFullScreen"));
+    fullScreen->setCheckable(true);
+    fullScreen->setShortcuts(shortcutsFor(QKeySequence::FullScreen, "F11", true));
+    connect(fullScreen, &QAction::triggered, this, [this](bool on) { window.setFullScreen(on); });
 }
 
 // The picture and quitting, with the platform's usual shortcuts; a separator stands for nullptr.
@@ -219,9 +310,7 @@ void MorvaneMenu::addCommands() {
         }
         QAction* action = top->addAction(command.caption);
         action->setObjectName(QString::fromLatin1(command.name));
-        QList<QKeySequence> shortcuts = QKeySequence::keyBindings(command.key);
-        if (shortcuts.isEmpty()) shortcuts = {QKeySequence(QString::fromLatin1(command.usual))};
-        action->setShortcuts(shortcuts);
+        action->setShortcuts(shortcutsFor(command.key, command.usual));
         connect(action, &QAction::triggered, this, command.run);
     }
 }
@@ -231,7 +320,7 @@ void MorvaneMenu::bgcolor(int& arg1) {
     const auto colour = colourFromLiteral(backgrounds[static_cast<std::size_t>(arg1 - 1)].literal);
     if (!colour) return;
     picture.raster().setBackColor(*colour);
-    picture.refresh();
+    walk.showFrameNow();
 }
 
 void MorvaneMenu::chooseBackground(int choice) {

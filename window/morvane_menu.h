@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 
+class Form1;
 class PictureActions;
+class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -10,7 +14,8 @@ class SurfaceView;
 class WalkLoop;
 struct WalkState;
 
-// The "Morvane" menu: Options, Speed, Save Picture, Copy Picture and Quit, built from tables.
+// The "Morvane" menu: Options, Speed, Zoom, Full Screen, Save Picture, Copy Picture and Quit,
+// built from tables.
 // Each option stores its code in the walk state, and a background choice repaints the surface at
 // once. Every group is a set of radio items whose check mark starts on the value in effect.
 class MorvaneMenu final : public QObject {
@@ -19,10 +24,19 @@ class MorvaneMenu final : public QObject {
 public:
     // Builds the menu on the bar; everything passed in outlives it.
     MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk, PictureActions& pictures,
-                QWidget& window, QMenuBar& bar);
+                Form1& window, QMenuBar& bar);
 
     // The "Morvane" menu on the bar.
     QMenu& menu() const { return *top; }
+    // The items whose keys work in the full-screen view too.
+    QList<QAction*> commandActions() const;
+    // The captions of the backgrounds 1..10, in that order.
+    static QStringList backgroundCaptions();
+    // Moves the check mark of an item's group to the item, without choosing it.
+    void check(const QString& itemName);
+    // Enables the zooms at which the window fits its screen, and marks the zoom and the
+    // full-screen state in effect.
+    void showView();
 
     // Sets background arg1 (1..10) on the surface, erasing every mark; other values do nothing.
     void bgcolor(int& arg1);
@@ -54,13 +68,15 @@ public:
 private:
     void addOptions();
     void addSpeeds();
+    void addZooms();
     void addCommands();
+    QAction* item(const QString& name) const;
     void chooseBackground(int choice);
 
     WalkState& state;
     SurfaceView& picture;
     WalkLoop& walk;
     PictureActions& pictures;
-    QWidget& window;
+    Form1& window;
     QMenu* top;
 };

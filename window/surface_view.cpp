@@ -29,11 +29,18 @@ SurfaceView::SurfaceView(QWidget* parent)
     setAccessibleDescription(QStringLiteral("The drawing surface on which the pixel wanders"));
 }
 
+void SurfaceView::setScale(int factor) {
+    scale = factor;
+    setFixedSize(Raster::width * scale, Raster::height * scale);
+    update();
+}
+
 // Painted at once rather than on the event loop's next turn, so that a frame reaches the screen
 // when its deadline comes, whatever else is waiting.
-void SurfaceView::refresh() {
-    const DirtyBox box = pixels.takeDirty();
-    if (!box.empty()) repaint(box.left, box.top, box.right - box.left, box.bottom - box.top);
+void SurfaceView::showChanges(const DirtyBox& box) {
+    if (box.empty()) return;
+    repaint(box.left * scale, box.top * scale, (box.right - box.left) * scale,
+            (box.bottom - box.top) * scale);
 }
 
 // The whole image is drawn under the clip of the event, so every repaint maps surface pixels to

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
-// Shows a raster pixel for pixel. The image shares the raster's memory; a repaint copies the
-// changed part of it and never redraws a mark.
+// Shows a raster with each of its pixels a solid block of scale x scale window pixels. The image
+// shares the raster's memory; a repaint copies the changed part of it and never redraws a mark.
 class SurfaceView final : public QWidget {
     Q_OBJECT
 
@@ -14,10 +14,14 @@ public:
     explicit SurfaceView(QWidget* parent = nullptr);
 
     Raster& raster() { return pixels; }
+    // The picture as it stands, sharing the raster's memory.
+    const QImage& picture() const { return image; }
     // A copy of the picture as it stands, exactly 320 x 200 pixels.
     QImage snapshot() const { return image.copy(); }
-    // Repaints what changed in the raster since the last call.
-    void refresh();
+    // Sets how many window pixels a surface pixel takes each way, and resizes to fit.
+    void setScale(int factor);
+    // Repaints the part of the raster in the box, at once.
+    void showChanges(const DirtyBox& box);
     // How many times the surface has been painted.
     quint64 paintCount() const { return paints; }
 
@@ -27,5 +31,6 @@ protected:
 private:
     Raster pixels;
     QImage image;
+    int scale = 1;
     quint64 paints = 0;
 };

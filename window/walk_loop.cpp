@@ -43,6 +43,10 @@ void WalkLoop::start() {
 void WalkLoop::stop() {
     timer.stop();
     running = false;
+    showFrameNow();
+}
+
+void WalkLoop::showFrameNow() {
     emit frameShown(schedule.now());
 }
 

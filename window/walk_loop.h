@@ -34,6 +34,9 @@ public:
     void setSpeed(int passesPerSecond);
     int speed() const { return passesPerSecond; }
 
+    // Signals a frame now, so that every view shows the walk as it stands.
+    void showFrameNow();
+
     // One turn: the passes due now, then the frame if one is due, then the wait for the next.
     void runTurn();
 

@@ -46,17 +46,20 @@ for option in --help --version SIGTERM; do
     grep -q -- "$option" <<<"$manual" || { echo "the manual page does not mention $option"; exit 1; }
 done
 if grep -qi warning <<<"$manual"; then echo "the manual page renders with warnings: $manual"; exit 1; fi
-! readelf -S "$work/root/usr/bin/morvane" | grep -q '\.symtab' || { echo "the binary is not stripped"; exit 1; }
+# Each listing is read whole before it is searched: grep -q would stop reading early, and with
+# pipefail the listing tool's broken pipe would fail the check.
+sections=$(readelf -S "$work/root/usr/bin/morvane")
+! grep -q '\.symtab' <<<"$sections" || { echo "the binary is not stripped"; exit 1; }
 if [ "$sanitized" != ON ]; then
-    nm -D "$work/root/usr/bin/morvane" | grep -q __stack_chk_fail || { echo "no stack protector"; exit 1; }
-    readelf -d "$work/root/usr/bin/morvane" | grep -q 'BIND_NOW' || { echo "no immediate binding"; exit 1; }
+    grep -q __stack_chk_fail <<<"$(nm -D "$work/root/usr/bin/morvane")" || { echo "no stack protector"; exit 1; }
+    grep -q 'BIND_NOW' <<<"$(readelf -d "$work/root/usr/bin/morvane")" || { echo "no immediate binding"; exit 1; }
 fi
 program="$work/root/usr/bin/morvane"
 [ -x "$program" ] || { echo "the package holds no usr/bin/morvane"; exit 1; }
 [ -f "$work/root/usr/share/applications/org.morvane.Morvane.desktop" ]
 
 # The program runs until it is closed: still running after two seconds means it started.
-export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 status=0
 timeout 2 "$program" >"$work/out" 2>&1 || status=$?

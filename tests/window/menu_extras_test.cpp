@@ -97,8 +97,9 @@ public:
 
 TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
     QMenu& top = find<QMenu>("mnuMorvane");
-    EXPECT_EQ(namesOf(top), (QStringList{"mnuoptions", "mnuSpeed", "|", "mnuSavePicture",
-                                         "mnuCopyPicture", "|", "mnuQuit"}));
+    EXPECT_EQ(namesOf(top),
+              (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
+                           "mnuSavePicture", "mnuCopyPicture", "|", "mnuQuit"}));
     EXPECT_EQ(window.menuBar()->actions().size(), 1);
     EXPECT_EQ(find<QMenu>("mnuSpeed").title(), "Speed");
     EXPECT_EQ(action("mnuSavePicture").text(), QString::fromUtf8("Save Picture\u2026"));
@@ -126,6 +127,20 @@ TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
         EXPECT_TRUE(item->shortcut().isEmpty());
     }
     EXPECT_EQ(captions, (QStringList{"Full", "Fast", "Medium", "Slow", "Crawl"}));
+
+    EXPECT_EQ(find<QMenu>("mnuZoom").title(), "Zoom");
+    QStringList zooms;
+    for (const QAction* item : find<QMenu>("mnuZoom").actions()) {
+        zooms << item->objectName() + " " + item->text();
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->isChecked(), item->objectName() == "mnuZoom1");
+    }
+    EXPECT_EQ(zooms, (QStringList{QString::fromUtf8("mnuZoom1 1\u00d7"),
+                                  QString::fromUtf8("mnuZoom2 2\u00d7"),
+                                  QString::fromUtf8("mnuZoom3 3\u00d7"),
+                                  QString::fromUtf8("mnuZoom4 4\u00d7")}));
+    EXPECT_EQ(action("mnuFullScreen").text(), "Full Screen");
+    EXPECT_TRUE(action("mnuFullScreen").shortcuts().contains(QKeySequence(Qt::Key_F11)));
 }
 
 TEST_F(ExtrasTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) {

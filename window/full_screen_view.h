@@ -1,0 +1,52 @@
+#pragma once
+
+#include "raster.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+// The surface alone, centred on black at the largest whole-number scale of device pixels at
+// which it fits: full screen over the desktop, or inside a window that another program gives.
+class FullScreenView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The picture shares the raster's memory and outlives the view.
+    explicit FullScreenView(const QImage& picture, QWidget* parent = nullptr);
+
+    // Device pixels a surface pixel takes each way.
+    int scale() const;
+    // Where the surface stands, in device pixels.
+    QRect surfaceRect() const;
+    // Repaints the part of the surface in the box, at once.
+    void showChanges(const DirtyBox& box);
+    // As a screensaver: any key, any mouse button or a motion of more than 10 pixels ends it,
+    // and the pointer stays hidden.
+    void setEndsOnInput(bool ends);
+    // Leaves all input to the window it is drawn in.
+    void setIgnoresInput();
+
+signals:
+    // Space or Enter.
+    void toggleRequested();
+    // Escape, or the window was closed.
+    void leaveRequested();
+    // Input that ends a screensaver.
+    void inputEnded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const QImage& picture;
+    QTimer pointerIdle;
+    bool endsOnInput = false;
+    bool ignoresInput = false;
+    std::optional<QPointF> firstPointer;
+};
