@@ -83,8 +83,10 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         ForeignWindow foreign(*command.windowId, window.fullScreenView());
-        QObject::connect(&foreign, &ForeignWindow::gone, &QCoreApplication::quit);
-        QObject::connect(&quitSignals, &QuitSignals::received, &QCoreApplication::quit);
+        // Ends at once: the window that would be closed first is gone.
+        const auto end = [] { QCoreApplication::exit(0); };
+        QObject::connect(&foreign, &ForeignWindow::gone, end);
+        QObject::connect(&quitSignals, &QuitSignals::received, end);
         window.fullScreenView().setIgnoresInput();
         window.Command1_Click();
         return application->exec();
