@@ -199,6 +199,7 @@ void Form1::setFullScreen(bool on) {
         view.activateWindow();
     } else {
         fullScreen->hide();
+        Picture1->update();
         if (isVisible()) activateWindow();
     }
     emit viewChanged();
@@ -233,9 +234,11 @@ void Form1::showFrame() {
         setLabelText(*Label1, QString::fromLatin1(position.xText()));
         setLabelText(*Label2, QString::fromLatin1(position.yText()));
     }
+    // Only the view on top is painted; the window under the full-screen view is painted whole
+    // when it comes back.
     const DirtyBox changes = Picture1->raster().takeDirty();
-    Picture1->showChanges(changes);
-    if (fullScreen) fullScreen->showChanges(changes);
+    if (isFullScreenShown()) fullScreen->showChanges(changes);
+    else Picture1->showChanges(changes);
 }
 
 // Enter toggles the walk as Space does when the button has the focus.
