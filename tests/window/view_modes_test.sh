@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The real program's zoom, full screen, screensaver and command-line settings, in the X server
+# it is given (1920 x 1080, with a window manager): what a user sees and how the program ends.
+#   view_modes_test.sh PROGRAM SCREEN_PROBE WINDOW_HOST
+set -euo pipefail
+program=$1
+probe=$2
+host=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for tool in xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "run this under xvfb_session.sh --window-manager" >&2; exit 2; }
+unset QT_QPA_PLATFORM
+export XDG_CONFIG_HOME="$work/config"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# start ARGS...: starts the program and waits for its main window; sets app and window.
+start() {
+    "$program" "$@" 2>"$work/stderr" &
+    app=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' | head -n 1)
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    sleep 0.3
+}
+
+# ended SCENARIO: waits for the program to end by itself; checks status 0 and no message.
+ended() {
+    local status=0
+    timeout 5 tail --pid="$app" -f /dev/null || { fail "$1: the program did not end"; kill "$app"; }
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+    [ ! -s "$work/stderr" ] || fail "$1: printed $(cat "$work/stderr")"
+}
+
+width_of() { xwininfo -id "$1" | sed -n 's/^ *Width: //p'; }
+height_of() { xwininfo -id "$1" | sed -n 's/^ *Height: //p'; }
+# The colours shown in the window's surface at the zoom given, most frequent first.
+surface_colours() {
+    local top=$(($(height_of "$window") - 248 * $2 + 8 * $2))
+    "$probe" colours "$window" $((8 * $2)) "$top" $((320 * $2)) $((200 * $2)) | cut -d' ' -f1
+}
+
+# The zoom chosen from the keyboard is kept for the next run; the design's settings are not.
+start
+xdotool key ctrl+plus
+sleep 0.5
+[ "$(width_of "$window")" = 670 ] || fail "Ctrl++ gave a window $(width_of "$window") wide"
+xdotool key ctrl+q
+ended "quit at 2x"
+start
+[ "$(width_of "$window")" = 670 ] || fail "the zoom was not kept: $(width_of "$window") wide"
+xdotool key ctrl+0
+sleep 0.3
+[ "$(width_of "$window")" = 335 ] || fail "Ctrl+0 gave a window $(width_of "$window") wide"
+xdotool key ctrl+q
+ended "quit after Ctrl+0"
+grep -q 'zoom=1' "$XDG_CONFIG_HOME/morvane/morvane.conf" || fail "the zoom was not kept as 1"
+echo "ok: the zoom is kept across runs"
+
+# A garbled settings file gives the defaults, and a settings folder that cannot be made is no
+# obstacle: the program starts, runs and quits as usual, without a word.
+mkdir -p "$XDG_CONFIG_HOME/morvane"
+head -c 4096 /dev/urandom >"$XDG_CONFIG_HOME/morvane/morvane.conf"
+start
+[ "$(width_of "$window")" = 335 ] || fail "a garbled file gave a window $(width_of "$window") wide"
+xdotool key ctrl+plus space
+sleep 0.3
+xdotool key ctrl+q
+ended "a garbled settings file"
+touch "$work/not-a-folder"
+XDG_CONFIG_HOME="$work/not-a-folder/config" start
+xdotool key ctrl+plus space
+sleep 0.3
+xdotool key ctrl+q
+ended "a settings folder that cannot be made"
+echo "ok: garbled and unwritable settings"
+
+# Settings from the command line take effect for the run and are not kept.
+rm -rf "$XDG_CONFIG_HOME"
+start --zoom 2 --background black --colours bright --speed fast --run
+sleep 1
+[ "$(width_of "$window")" = 670 ] || fail "--zoom 2 gave a window $(width_of "$window") wide"
+colours=$(surface_colours "$window" 2 | sort | tr '\n' ' ')
+[ "$colours" = "#000000 #ffff00 #ffffff " ] || fail "--colours bright --background black showed $colours"
+xdotool key ctrl+q
+ended "command-line settings"
+[ ! -e "$XDG_CONFIG_HOME/morvane/morvane.conf" ] || ! grep -q 'zoom=2' "$XDG_CONFIG_HOME/morvane/morvane.conf" ||
+    fail "--zoom 2 was kept"
+start --lines --refresh always --spacing 6 --background blue --speed crawl --run
+sleep 1
+colours=$(surface_colours "$window" 1 | wc -l)
+marked=$("$probe" colours "$window" 8 $(($(height_of "$window") - 240)) 320 200 | sed 1d | awk '{n += $2} END {print n + 0}')
+[ "$(surface_colours "$window" 1 | head -n 1)" = "#0000ff" ] || fail "--background blue did not show"
+[ "$marked" -gt 10 ] && [ "$marked" -lt 4000 ] || fail "--lines --refresh always left $marked marked pixels"
+xdotool key ctrl+q
+ended "lines that clear at every step"
+echo "ok: command-line settings"
+
+# Full screen from the command line: the surface alone at 5x, centred on black.
+"$program" --full-screen --run 2>"$work/stderr" &
+app=$!
+view=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' | while read -r id; do
+    [ "$(width_of "$id")" = 1920 ] && echo "$id"; done | head -n 1)
+[ -n "$view" ] || fail "--full-screen showed no window the size of the screen"
+if [ -n "$view" ]; then
+    sleep 0.5
+    [ "$("$probe" colours "$view" 0 0 160 1080 | cut -d' ' -f1)" = "#000000" ] || fail "the surround is not black"
+    inside=$("$probe" colours "$view" 160 40 1600 1000 | wc -l)
+    [ "$inside" -gt 8 ] || fail "the full-screen surface shows $inside colours"
+    xdotool key Escape
+    sleep 0.3
+fi
+kill -TERM "$app"
+ended "SIGTERM after full screen"
+echo "ok: --full-screen"
+
+# A screensaver ends on a key and on a motion of more than 10 pixels, with status 0.
+for ending in key motion; do
+    "$program" --screensaver 2>"$work/stderr" &
+    app=$!
+    sleep 1.5
+    kill -0 "$app" 2>/dev/null || fail "the screensaver ended by itself"
+    if [ "$ending" = key ]; then
+        xdotool key x
+    else
+        xdotool mousemove 500 500
+        sleep 0.2
+        xdotool mousemove 505 505
+        sleep 0.3
+        kill -0 "$app" 2>/dev/null || fail "the screensaver ended on a motion of 7 pixels"
+        xdotool mousemove 530 530
+    fi
+    ended "screensaver ending on a $ending"
+done
+echo "ok: the screensaver ends on a key and on a motion"
+
+# Drawn into a window of another program's: it draws there, and ends on SIGTERM and when the
+# window is destroyed.
+for ending in SIGTERM destroyed; do
+    coproc HOST { "$host"; }
+    read -r id <&"${HOST[0]}"
+    "$program" --window-id "$id" 2>"$work/stderr" &
+    app=$!
+    sleep 1.5
+    shown=$("$probe" colours "$id" | wc -l)
+    [ "$shown" -gt 3 ] || fail "the walk drew $shown colours in the given window"
+    if [ "$ending" = SIGTERM ]; then kill -TERM "$app"; else echo destroy >&"${HOST[1]}"; fi
+    ended "--window-id, $ending"
+    exec {HOST[1]}>&-
+    wait "$HOST_PID" 2>/dev/null || true
+done
+status=0
+"$program" --window-id 0x3fffffff >"$work/out" 2>"$work/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "a window id that names no window: status $status"
+grep -q 'no window 0x3fffffff' "$work/stderr" || fail "a window id that names no window: said $(cat "$work/stderr")"
+echo "ok: --window-id"
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all view checks passed"
