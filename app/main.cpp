@@ -27,6 +27,12 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// Ends the event loop at once, with status 0, without asking the windows to close: what a
+// screensaver does on input or SIGTERM, and when the window it draws in is gone.
+void endNow() {
+    QCoreApplication::exit(0);
+}
+
 // What the command line sets for this run: the design's settings through their menu items, as
 // if chosen there, and the speed and the zoom without remembering them. A screensaver walks at
 // Slow unless a speed is given or was chosen before.
@@ -83,10 +89,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         ForeignWindow foreign(*command.windowId, window.fullScreenView());
-        // Ends at once: the window that would be closed first is gone.
-        const auto end = [] { QCoreApplication::exit(0); };
-        QObject::connect(&foreign, &ForeignWindow::gone, end);
-        QObject::connect(&quitSignals, &QuitSignals::received, end);
+        QObject::connect(&foreign, &ForeignWindow::gone, endNow);
+        QObject::connect(&quitSignals, &QuitSignals::received, endNow);
         window.fullScreenView().setIgnoresInput();
         window.Command1_Click();
         return application->exec();
@@ -94,9 +98,9 @@ int main(int argc, char* argv[]) {
     if (command.screensaver) {
         FullScreenView& view = window.fullScreenView();
         view.setEndsOnInput(true);
-        QObject::connect(&view, &FullScreenView::inputEnded, &QCoreApplication::quit);
-        QObject::connect(&view, &FullScreenView::leaveRequested, &QCoreApplication::quit);
-        QObject::connect(&quitSignals, &QuitSignals::received, &QCoreApplication::quit);
+        QObject::connect(&view, &FullScreenView::inputEnded, endNow);
+        QObject::connect(&view, &FullScreenView::leaveRequested, endNow);
+        QObject::connect(&quitSignals, &QuitSignals::received, endNow);
         window.setFullScreen(true);
         window.Command1_Click();
         return application->exec();

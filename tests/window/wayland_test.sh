@@ -83,6 +83,27 @@ fi
 [ ! -s "$work/err" ] || fail "the program printed: $(cat "$work/err")"
 echo "ok: the walk runs on Wayland ($changes label changes), SIGTERM while running ends it with status 0"
 
+# Drawing into another program's window needs X11: under Wayland the option says why it cannot.
+status=0
+QT_QPA_PLATFORM=wayland "$program" --window-id 0x400001 >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "--window-id under Wayland: status $status"
+grep -q 'only under X11' "$work/err" || fail "--window-id under Wayland said: $(cat "$work/err")"
+# Zoom, full screen and the screensaver start on Wayland without a warning and end on SIGTERM.
+for options in "--zoom 2 --full-screen --run" "--screensaver"; do
+    # shellcheck disable=SC2086
+    QT_QPA_PLATFORM=wayland "$program" $options >"$work/out" 2>"$work/err" &
+    app=$!
+    sleep 1.5
+    kill -0 "$app" 2>/dev/null || fail "$options: the program ended on its own: $(cat "$work/err")"
+    kill -TERM "$app"
+    status=0
+    timeout 5 tail --pid="$app" -f /dev/null || fail "$options: SIGTERM did not end the program"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "$options: exit status $status"
+    [ ! -s "$work/err" ] || fail "$options: printed $(cat "$work/err")"
+done
+echo "ok: --window-id refused, zoom, full screen and the screensaver run on Wayland"
+
 "$window_test" || fail "the window test under Wayland"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }

@@ -3,13 +3,17 @@
 // runs this with WAYLAND_DISPLAY set.
 
 #include "form1.h"
+#include "full_screen_view.h"
 #include "random_source.h"
 #include "surface_view.h"
 #include "walk_state.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,9 +39,38 @@ TEST(Wayland, TheWalkRunsAndIsShown) {
     EXPECT_FALSE(state.running);
 }
 
+// Zoom and full screen on the compositor: the window grows by the factor, the full-screen view
+// takes the compositor's output and paints the walk's frames, and Escape brings the window back.
+TEST(Wayland, ZoomAndFullScreenWork) {
+    RandomSource random;
+    WalkState state;
+    Form1 window(state, random);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QAction*>(QStringLiteral("mnuZoom2"))->trigger();
+    EXPECT_EQ(window.centralWidget()->size(), QSize(670, 496));
+    window.Command1_Click();
+    window.findChild<QAction*>(QStringLiteral("mnuFullScreen"))->trigger();
+    FullScreenView& view = window.fullScreenView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.size() == view.screen()->size(); }, 2000))
+        << view.width() << " x " << view.height();
+    const quint64 passes = window.passCount();
+    QTest::qWait(300);
+    EXPECT_GT(window.passCount(), passes);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(window.isFullScreenShown());
+    EXPECT_TRUE(state.running);
+    EXPECT_EQ(window.zoom(), 2);
+    window.findChild<QAction*>(QStringLiteral("mnuZoom1"))->trigger();
+    EXPECT_TRUE(window.close());
+}
+
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "wayland");
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.morvane.Morvane"));
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
