@@ -1,12 +1,13 @@
-// Runs the real main window on the display it is given, with the walk going for a few
-// seconds, and prints one JSON object: passes per second at full speed (the best one-second
-// window) and surface repaints per second,
-// the intervals between repaints, the passes per second and the process's CPU at each capped
-// speed, and the median time from a button press posted while the walk runs to its
-// handler.
-//   morvane-live-bench [--seconds N] [--paced-seconds N] [--screenshot FILE]
+// Runs the real main window on the display it is given, at a zoom or in full screen, with the
+// walk going for a few seconds, and prints one JSON object: passes per second at full speed
+// (the best one-second window), repaints per second of the view that shows the walk and the
+// intervals between them, the passes per second and the process's CPU at each capped speed,
+// and the median time from a button press posted while the walk runs to its handler.
+//   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
+//                      [--screenshot FILE]
 
 #include "form1.h"
+#include "full_screen_view.h"
 #include "random_source.h"
 #include "speeds.h"
 #include "surface_view.h"
@@ -132,12 +133,16 @@ int main(int argc, char* argv[]) {
     double seconds = 4.0;
     double pacedSeconds = 3.0;
     QString screenshot;
+    int zoom = 1;
+    bool fullScreen = false;
     const QStringList arguments = application.arguments();
+    fullScreen = arguments.contains(QLatin1String("--full-screen"));
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--seconds")) seconds = arguments[i + 1].toDouble();
         if (arguments[i] == QLatin1String("--paced-seconds"))
             pacedSeconds = arguments[i + 1].toDouble();
         if (arguments[i] == QLatin1String("--screenshot")) screenshot = arguments[i + 1];
+        if (arguments[i] == QLatin1String("--zoom")) zoom = arguments[i + 1].toInt();
     }
 
     RandomSource random;
@@ -146,13 +151,19 @@ int main(int argc, char* argv[]) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
-    auto& picture = *window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
+    window.setZoom(zoom);
+    // The view that shows the frames: the window's surface, or the full-screen view.
+    QWidget* shown = window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
+    if (fullScreen) {
+        window.setFullScreen(true);
+        shown = &window.fullScreenView();
+        if (!QTest::qWaitForWindowExposed(shown)) return 1;
+    }
 
     PaintTimes paints;
-    picture.installEventFilter(&paints);
+    shown->installEventFilter(&paints);
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::qWait(300);
-    const quint64 paintsBefore = picture.paintCount();
     QElapsedTimer elapsed;
     elapsed.start();
     paints.recording = true;
@@ -170,8 +181,7 @@ int main(int argc, char* argv[]) {
     }
     paints.recording = false;
     const double runSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
-    const double framesPerSecond =
-        static_cast<double>(picture.paintCount() - paintsBefore) / runSeconds;
+    const double framesPerSecond = static_cast<double>(paints.times.size()) / runSeconds;
     const Spread frames = intervals(paints.times);
     if (!screenshot.isEmpty()) window.screen()->grabWindow(window.winId()).save(screenshot);
 

@@ -173,7 +173,7 @@ bool Form1::zoomFits(int zoom) const {
 
 FullScreenView& Form1::fullScreenView() {
     if (!fullScreen) {
-        fullScreen = new FullScreenView(Picture1->picture(), this);
+        fullScreen = new FullScreenView(Picture1->raster(), this);
         fullScreen->setWindowFlag(Qt::Window);
         fullScreen->setWindowTitle(windowTitle());
         fullScreen->addActions(menu->commandActions());
@@ -199,7 +199,7 @@ void Form1::setFullScreen(bool on) {
         view.activateWindow();
     } else {
         fullScreen->hide();
-        Picture1->update();
+        Picture1->showAll();
         if (isVisible()) activateWindow();
     }
     emit viewChanged();

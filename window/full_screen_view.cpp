@@ -14,9 +14,9 @@ constexpr double motionThatEnds = 10.0;
 
 } // namespace
 
-FullScreenView::FullScreenView(const QImage& picture, QWidget* parent)
+FullScreenView::FullScreenView(const Raster& raster, QWidget* parent)
     : QWidget(parent)
-    , picture(picture) {
+    , picture(raster) {
     setObjectName(QStringLiteral("fullScreenView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -46,6 +46,7 @@ QRect FullScreenView::surfaceRect() const {
 
 void FullScreenView::showChanges(const DirtyBox& box) {
     if (box.empty() || !isVisible()) return;
+    picture.copy(box);
     const QRect surface = surfaceRect();
     const int s = scale();
     const double ratio = devicePixelRatioF();
@@ -81,7 +82,17 @@ void FullScreenView::paintEvent(QPaintEvent* event) {
         painter.fillRect(part, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.scale(1.0 / ratio, 1.0 / ratio);
-    painter.drawImage(surface, picture);
+    painter.drawImage(surface.topLeft(), picture.image());
+}
+
+// The picture is kept at the scale that fits the new size.
+void FullScreenView::resizeEvent(QResizeEvent*) {
+    if (picture.scale() != scale()) picture.setScale(scale());
+}
+
+// While hidden the view takes no changes: it starts again from the whole picture.
+void FullScreenView::showEvent(QShowEvent*) {
+    picture.setScale(scale());
 }
 
 void FullScreenView::keyPressEvent(QKeyEvent* event) {

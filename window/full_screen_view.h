@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster.h"
+#include "scaled_picture.h"
 
 #include <QImage>
 #include <QTimer>
@@ -13,8 +14,8 @@ class FullScreenView final : public QWidget {
     Q_OBJECT
 
 public:
-    // The picture shares the raster's memory and outlives the view.
-    explicit FullScreenView(const QImage& picture, QWidget* parent = nullptr);
+    // The raster outlives the view.
+    explicit FullScreenView(const Raster& raster, QWidget* parent = nullptr);
 
     // Device pixels a surface pixel takes each way.
     int scale() const;
@@ -38,13 +39,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    const QImage& picture;
+    ScaledPicture picture;
     QTimer pointerIdle;
     bool endsOnInput = false;
     bool ignoresInput = false;

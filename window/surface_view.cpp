@@ -30,8 +30,13 @@ SurfaceView::SurfaceView(QWidget* parent)
 }
 
 void SurfaceView::setScale(int factor) {
-    scale = factor;
-    setFixedSize(Raster::width * scale, Raster::height * scale);
+    shown.setScale(factor);
+    setFixedSize(Raster::width * factor, Raster::height * factor);
+    update();
+}
+
+void SurfaceView::showAll() {
+    shown.copy({0, 0, Raster::width, Raster::height});
     update();
 }
 
@@ -39,6 +44,8 @@ void SurfaceView::setScale(int factor) {
 // when its deadline comes, whatever else is waiting.
 void SurfaceView::showChanges(const DirtyBox& box) {
     if (box.empty()) return;
+    shown.copy(box);
+    const int scale = shown.scale();
     repaint(box.left * scale, box.top * scale, (box.right - box.left) * scale,
             (box.bottom - box.top) * scale);
 }
@@ -49,5 +56,5 @@ void SurfaceView::paintEvent(QPaintEvent*) {
     ++paints;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), image);
+    painter.drawImage(rect(), shown.image());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster.h"
+#include "scaled_picture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -14,14 +15,14 @@ public:
     explicit SurfaceView(QWidget* parent = nullptr);
 
     Raster& raster() { return pixels; }
-    // The picture as it stands, sharing the raster's memory.
-    const QImage& picture() const { return image; }
     // A copy of the picture as it stands, exactly 320 x 200 pixels.
     QImage snapshot() const { return image.copy(); }
     // Sets how many window pixels a surface pixel takes each way, and resizes to fit.
     void setScale(int factor);
     // Repaints the part of the raster in the box, at once.
     void showChanges(const DirtyBox& box);
+    // Repaints the whole raster on the event loop's next turn.
+    void showAll();
     // How many times the surface has been painted.
     quint64 paintCount() const { return paints; }
 
@@ -31,6 +32,6 @@ protected:
 private:
     Raster pixels;
     QImage image;
-    int scale = 1;
+    ScaledPicture shown{pixels};
     quint64 paints = 0;
 };

@@ -51,6 +51,36 @@ check_refused "an argument" "Unexpected argument 'picture.png'." picture.png
 check_refused "a Qt option without its value" "Missing value after '-platform'." -platform
 echo "ok: unknown options and arguments are refused"
 
+# Each setting's bad value names the option and the values it takes; a good one is taken, and
+# the program goes on to look for a display.
+while read -r option bad allowed; do
+    check_refused "$option $bad" "$option: '$bad' is not one of $allowed." "$option" "$bad"
+done <<'EOF'
+--speed warp full, fast, medium, slow, crawl
+--zoom 5 1, 2, 3, 4
+--zoom 0 1, 2, 3, 4
+--refresh sometimes never, always, on-wrap
+--spacing 7 1, 2, 3, 4, 5, 6
+--colours pastel qbasic, bright
+--background pink aqua, black, blue, brown, green, grey, orange, purple, red, yellow
+EOF
+check_refused "a window id that is no number" "--window-id: '0xfrog' is not a window id" --window-id 0xfrog
+check_refused "a screensaver window that is no number" "--window-id: 'nowhere' is not a window id" \
+    --screensaver --window-id nowhere
+for good in "--speed Crawl" "--zoom 4" "--refresh on-wrap" "--spacing 6" "--colours bright" \
+    "--background yellow" "--lines" "--run" "--full-screen" "--screensaver" "--window-id 0x1a00003"; do
+    # shellcheck disable=SC2086
+    run $good
+    [ "$status" -eq 1 ] && grep -q 'cannot open a display' <<<"$err" ||
+        fail "$good was not taken: status $status, said $err"
+done
+run --help
+for option in --speed --zoom --full-screen --run --screensaver --window-id --lines --refresh \
+    --spacing --colours --background; do
+    grep -q -- "$option" <<<"$out" || fail "the help does not list $option"
+done
+echo "ok: every setting's values, good and bad"
+
 run
 [ "$status" -eq 1 ] || fail "no display: status $status"
 [ "$err" = "morvane: cannot open a display: the xcb platform failed (DISPLAY is not set)." ] ||

@@ -103,8 +103,14 @@ echo "ok: command-line settings"
 # Full screen from the command line: the surface alone at 5x, centred on black.
 "$program" --full-screen --run 2>"$work/stderr" &
 app=$!
-view=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' | while read -r id; do
-    [ "$(width_of "$id")" = 1920 ] && echo "$id"; done | head -n 1)
+view=""
+for _ in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --name '^Morvane v' 2>/dev/null); do
+        [ "$(width_of "$id")" = 1920 ] && view=$id
+    done
+    [ -n "$view" ] && break
+    sleep 0.1
+done
 [ -n "$view" ] || fail "--full-screen showed no window the size of the screen"
 if [ -n "$view" ]; then
     sleep 0.5
