@@ -1,5 +1,6 @@
 #pragma once
 
+#include "always_inline.h"
 #include "uniform_random.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
     // many times within one tick by design and only needs each reseed to change the state, so
     // the coarse reading, several times cheaper than the exact one, serves; where the system
     // has no coarse clock, the exact one does.
-    static std::uint64_t systemClock() {
+    MORVANE_ALWAYS_INLINE static std::uint64_t systemClock() {
         timespec now;
 #ifdef CLOCK_REALTIME_COARSE
         if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
@@ -31,23 +32,23 @@ public:
         : clock(clock) {}
 
     // k / 2^24 for the next 24-bit value k: exactly representable, at most 1 - 2^-24.
-    float draw() override {
+    MORVANE_ALWAYS_INLINE float draw() override {
         return static_cast<float>(next()) * 0x1p-24f;
     }
     // (k * n) >> 24, which is floor(draw() * n) for the same k, computed without floating point.
-    int below(int n) override {
+    MORVANE_ALWAYS_INLINE int below(int n) override {
         return static_cast<int>(static_cast<std::uint64_t>(next()) * static_cast<unsigned>(n) >>
                                 24);
     }
     // The reading goes in shifted up by one with the low bit set, so every reseed changes the
     // state, its low bit included, even when the clock reads the same as at the last reseed; a
     // change in the low bit alone already changes the top bits of the next draw.
-    void reseed() override {
+    MORVANE_ALWAYS_INLINE void reseed() override {
         state ^= (clock ? clock() : systemClock()) << 1 | 1;
     }
 
 private:
-    std::uint32_t next() {
+    MORVANE_ALWAYS_INLINE std::uint32_t next() {
         state = state * 6364136223846793005u + 1442695040888963407u;
         return static_cast<std::uint32_t>(state >> 40);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "always_inline.h"
 #include "drawing_surface.h"
 
 #include <algorithm>
@@ -64,16 +65,16 @@ private:
     std::array<std::uint32_t, width * height> taken{};
 };
 
-// The walk calls these for every mark, so they are here for the compiler to inline.
+// The walk calls these for every mark, so they are inlined into its step.
 
-inline void Raster::PSet(int x, int y, ColourValue colour) {
+MORVANE_ALWAYS_INLINE void Raster::PSet(int x, int y, ColourValue colour) {
     stamp(x, y, wordOf(colour));
     const auto row = static_cast<std::size_t>(std::clamp(y, 0, height));
     changedRows[row] = changedRows[row + 1] = true;
 }
 
 // The pen covers (x, y) and the pixels to its right and below it.
-inline void Raster::stamp(int x, int y, std::uint32_t word) {
+MORVANE_ALWAYS_INLINE void Raster::stamp(int x, int y, std::uint32_t word) {
     if (x < 0 || x >= width - 1 || y < 0 || y >= height - 1) {
         stampClipped(x, y, word);
         return;

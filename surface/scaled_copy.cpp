@@ -3,8 +3,8 @@
 #include <algorithm>
 
 // Each row of the box is widened once into the first of its block's rows, which the others copy.
-void copyScaled(const std::uint32_t* raster, std::uint32_t* scaled, int scale, const DirtyBox& box) {
-    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(Raster::width) * scale;
+void copyScaled(const std::uint32_t* raster, std::uint32_t* scaled, std::ptrdiff_t stride,
+                int scale, const DirtyBox& box) {
     const int width = (box.right - box.left) * scale;
     for (int y = box.top; y < box.bottom; ++y) {
         const std::uint32_t* from = raster + static_cast<std::ptrdiff_t>(y) * Raster::width;

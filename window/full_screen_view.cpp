@@ -1,8 +1,12 @@
 #include "full_screen_view.h"
 
+#include "scaled_copy.h"
+
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -46,7 +50,6 @@ QRect FullScreenView::surfaceRect() const {
 
 void FullScreenView::showChanges(const DirtyBox& box) {
     if (box.empty() || !isVisible()) return;
-    picture.copy(box);
     const QRect surface = surfaceRect();
     const int s = scale();
     const double ratio = devicePixelRatioF();
@@ -61,6 +64,7 @@ void FullScreenView::setEndsOnInput(bool ends) {
     if (ends) {
         pointerIdle.stop();
         setCursor(Qt::BlankCursor);
+        startPointer = QCursor::pos();
     }
 }
 
@@ -71,7 +75,20 @@ void FullScreenView::setIgnoresInput() {
     pointerIdle.stop();
 }
 
-// Drawn in device pixels, so that each surface pixel is a solid block at any screen scale.
+// The surface pixels that the device rectangle shows.
+DirtyBox FullScreenView::boxShownIn(const QRect& device) const {
+    const QRect surface = surfaceRect();
+    const int s = scale();
+    const auto within = [](int value, int limit) { return std::clamp(value, 0, limit); };
+    return {within((device.left() - surface.left()) / s, Raster::width),
+            within((device.top() - surface.top()) / s, Raster::height),
+            within((device.right() - surface.left()) / s + 1, Raster::width),
+            within((device.bottom() - surface.top()) / s + 1, Raster::height)};
+}
+
+// Where the painter reaches the window's own 32-bit pixels one for one, the surface is scaled
+// straight into them: one copy a frame instead of two. Elsewhere (a fractional screen scale) the
+// scaled picture is drawn.
 void FullScreenView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const double ratio = devicePixelRatioF();
@@ -80,6 +97,26 @@ void FullScreenView::paintEvent(QPaintEvent* event) {
     const QRegion surround = QRegion(event->rect()) - logical.toAlignedRect();
     for (const QRect& part : surround)
         painter.fillRect(part, Qt::black);
+    const QRectF dirty(QPointF(event->rect().topLeft()) * ratio,
+                       QSizeF(event->rect().size()) * ratio);
+    const DirtyBox box = boxShownIn(dirty.toAlignedRect());
+    if (box.empty()) return;
+
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    const QTransform toDevice = painter.deviceTransform();
+    if (device->devType() == QInternal::Image && toDevice.type() <= QTransform::TxTranslate) {
+        auto& pixels = *static_cast<QImage*>(device);
+        const QPoint origin = toDevice.map(surface.topLeft());
+        const QRect within = QRect(origin, surface.size()).intersected(pixels.rect());
+        if (pixels.depth() == 32 && within.size() == surface.size()) {
+            painter.end();
+            auto* first =
+                reinterpret_cast<std::uint32_t*>(pixels.scanLine(origin.y())) + origin.x();
+            copyScaled(picture.source().words(), first, pixels.bytesPerLine() / 4, scale(), box);
+            return;
+        }
+    }
+    picture.copy(box);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.scale(1.0 / ratio, 1.0 / ratio);
     painter.drawImage(surface.topLeft(), picture.image());
@@ -116,8 +153,7 @@ void FullScreenView::keyPressEvent(QKeyEvent* event) {
 
 void FullScreenView::mouseMoveEvent(QMouseEvent* event) {
     if (endsOnInput) {
-        if (!firstPointer) firstPointer = event->globalPosition();
-        const QPointF moved = event->globalPosition() - *firstPointer;
+        const QPointF moved = event->globalPosition() - startPointer;
         if (std::hypot(moved.x(), moved.y()) > motionThatEnds) emit inputEnded();
         return;
     }

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <optional>
 
 // The surface alone, centred on black at the largest whole-number scale of device pixels at
 // which it fits: full screen over the desktop, or inside a window that another program gives.
@@ -47,9 +46,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DirtyBox boxShownIn(const QRect& device) const;
+
     ScaledPicture picture;
     QTimer pointerIdle;
     bool endsOnInput = false;
     bool ignoresInput = false;
-    std::optional<QPointF> firstPointer;
+    // Where the pointer stood when the view began to end on input.
+    QPointF startPointer;
 };

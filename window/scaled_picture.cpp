@@ -24,5 +24,6 @@ void ScaledPicture::setScale(int scale) {
 }
 
 void ScaledPicture::copy(const DirtyBox& box) {
-    if (factor > 1 && !box.empty()) copyScaled(raster.words(), words.data(), factor, box);
+    if (factor > 1 && !box.empty())
+        copyScaled(raster.words(), words.data(), Raster::width * factor, factor, box);
 }

@@ -19,6 +19,7 @@ public:
     // Copies the box of the raster.
     void copy(const DirtyBox& box);
     const QImage& image() const { return picture; }
+    const Raster& source() const { return raster; }
 
 private:
     const Raster& raster;

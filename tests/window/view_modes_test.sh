@@ -38,6 +38,14 @@ ended() {
 
 width_of() { xwininfo -id "$1" | sed -n 's/^ *Width: //p'; }
 height_of() { xwininfo -id "$1" | sed -n 's/^ *Height: //p'; }
+# wait_for_width WINDOW WIDTH: up to two seconds for the window manager to show the new size.
+wait_for_width() {
+    for _ in $(seq 20); do
+        [ "$(width_of "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # The colours shown in the window's surface at the zoom given, most frequent first.
 surface_colours() {
     local top=$(($(height_of "$window") - 248 * $2 + 8 * $2))
@@ -47,15 +55,13 @@ surface_colours() {
 # The zoom chosen from the keyboard is kept for the next run; the design's settings are not.
 start
 xdotool key ctrl+plus
-sleep 0.5
-[ "$(width_of "$window")" = 670 ] || fail "Ctrl++ gave a window $(width_of "$window") wide"
+wait_for_width "$window" 670 || fail "Ctrl++ gave a window $(width_of "$window") wide"
 xdotool key ctrl+q
 ended "quit at 2x"
 start
 [ "$(width_of "$window")" = 670 ] || fail "the zoom was not kept: $(width_of "$window") wide"
 xdotool key ctrl+0
-sleep 0.3
-[ "$(width_of "$window")" = 335 ] || fail "Ctrl+0 gave a window $(width_of "$window") wide"
+wait_for_width "$window" 335 || fail "Ctrl+0 gave a window $(width_of "$window") wide"
 xdotool key ctrl+q
 ended "quit after Ctrl+0"
 grep -q 'zoom=1' "$XDG_CONFIG_HOME/morvane/morvane.conf" || fail "the zoom was not kept as 1"
@@ -126,6 +132,7 @@ echo "ok: --full-screen"
 
 # A screensaver ends on a key and on a motion of more than 10 pixels, with status 0.
 for ending in key motion; do
+    xdotool mousemove 500 500
     "$program" --screensaver 2>"$work/stderr" &
     app=$!
     sleep 1.5
@@ -133,8 +140,6 @@ for ending in key motion; do
     if [ "$ending" = key ]; then
         xdotool key x
     else
-        xdotool mousemove 500 500
-        sleep 0.2
         xdotool mousemove 505 505
         sleep 0.3
         kill -0 "$app" 2>/dev/null || fail "the screensaver ended on a motion of 7 pixels"
