@@ -125,7 +125,7 @@ void Form1::buildDesign() {
 
 // The menu's check marks start on the settings that Form_Load has put in effect.
 void Form1::addMenu() {
-    pictures = new PictureActions(*Picture1, *this);
+    pictures = new PictureActions(*Picture1, *this, kept);
     menu = new MorvaneMenu(state, *Picture1, *walk, *pictures, *this, *menuBar());
     applyFixedLook(*this);
     setTextColour(*Label2, valueBlue);

@@ -1,19 +1,24 @@
 #include "picture_actions.h"
 
 #include "picture_file.h"
+#include "preferences.h"
 #include "surface_view.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 
 namespace {
 
-QString picturesFolder() {
+QString startFolder(const Preferences& preferences) {
+    const QString last = preferences.saveFolder();
+    if (!last.isEmpty()) return last;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
@@ -25,13 +30,20 @@ QString proposedName() {
 
 } // namespace
 
-PictureActions::PictureActions(SurfaceView& picture, QWidget& window)
+PictureActions::PictureActions(SurfaceView& picture, QWidget& window, Preferences& preferences)
     : QObject(&window)
     , picture(picture)
-    , window(window) {}
+    , window(window)
+    , preferences(preferences) {}
+
+QWidget* PictureActions::dialogParent() const {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : &window;
+}
 
 void PictureActions::save() {
-    auto* dialog = new QFileDialog(&window, QStringLiteral("Save Picture"), picturesFolder(),
+    auto* dialog = new QFileDialog(dialogParent(), QStringLiteral("Save Picture"),
+                                   startFolder(preferences),
                                    QStringLiteral("PNG images (*.png)"));
     dialog->setObjectName(QStringLiteral("savePictureDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -45,11 +57,14 @@ void PictureActions::save() {
 bool PictureActions::saveTo(const QString& chosen) {
     const QString path = withPngExtension(chosen);
     const QString reason = writePng(picture.snapshot(), path);
-    if (reason.isEmpty()) return true;
+    if (reason.isEmpty()) {
+        preferences.setSaveFolder(QFileInfo(path).absolutePath());
+        return true;
+    }
     auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save Picture"),
                                     QStringLiteral("The picture could not be saved to “%1”.")
                                         .arg(QDir::toNativeSeparators(path)),
-                                    QMessageBox::Ok, &window);
+                                    QMessageBox::Ok, dialogParent());
     message->setObjectName(QStringLiteral("saveFailedMessage"));
     message->setInformativeText(reason);
     message->setAttribute(Qt::WA_DeleteOnClose);

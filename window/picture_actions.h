@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class Preferences;
 class QWidget;
 class SurfaceView;
 
@@ -12,17 +13,22 @@ class PictureActions final : public QObject {
     Q_OBJECT
 
 public:
-    PictureActions(SurfaceView& picture, QWidget& window);
+    PictureActions(SurfaceView& picture, QWidget& window, Preferences& preferences);
 
-    // Opens the save dialog in the user's Pictures folder with a name from the current time.
+    // Opens the save dialog in the folder last saved in, else the user's Pictures folder, with a
+    // name from the current time.
     void save();
-    // Writes the picture as it stands now; a failure is shown in a message box naming the file.
-    // Returns whether the file was written.
+    // Writes the picture as it stands now and keeps its folder for the next save; a failure is
+    // shown in a message box naming the file. Returns whether the file was written.
     bool saveTo(const QString& path);
     // Puts the picture on the clipboard.
     void copy();
 
 private:
+    // The window a dialog belongs to: the full-screen view while it is shown.
+    QWidget* dialogParent() const;
+
     SurfaceView& picture;
     QWidget& window;
+    Preferences& preferences;
 };

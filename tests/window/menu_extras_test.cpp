@@ -97,9 +97,8 @@ public:
 
 TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
     QMenu& top = find<QMenu>("mnuMorvane");
-    EXPECT_EQ(namesOf(top),
-              (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
-                           "mnuSavePicture", "mnuCopyPicture", "|", "mnuQuit"}));
+    EXPECT_EQ(namesOf(top), (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
+                                         "mnuSavePicture", "mnuCopyPicture", "|", "mnuQuit"}));
     EXPECT_EQ(window.menuBar()->actions().size(), 1);
     EXPECT_EQ(find<QMenu>("mnuSpeed").title(), "Speed");
     EXPECT_EQ(action("mnuSavePicture").text(), QString::fromUtf8("Save Picture\u2026"));
@@ -254,6 +253,21 @@ TEST_F(ExtrasTest, CancellingTheDialogWritesNothingAndWithoutPicturesItOpensAtHo
     dialog->reject();
     QTest::qWait(50);
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(ExtrasTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("elsewhere"));
+    ASSERT_TRUE(pictures().saveTo(home.filePath("elsewhere/walk.png")));
+    action("mnuSavePicture").trigger();
+    auto* dialog = waitForTopLevel<QFileDialog>("savePictureDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+              QDir(home.filePath("elsewhere")).canonicalPath());
+    dialog->reject();
+    QTest::qWait(20);
+    EXPECT_EQ(window.preferences().saveFolder(),
+              QFileInfo(home.filePath("elsewhere")).absoluteFilePath());
 }
 
 TEST_F(ExtrasTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {
