@@ -60,7 +60,7 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     QList<QAction*> choices;
     for (QAction* action : window.findChildren<QAction*>())
         if (action->isCheckable()) choices << action;
-    ASSERT_EQ(choices.size(), 23 + 5); // the options and the speeds
+    ASSERT_EQ(choices.size(), 23 + 5 + 4 + 1); // the options, the speeds, the zooms, full screen
 
     QElapsedTimer pressed;
     std::vector<double> latencies;

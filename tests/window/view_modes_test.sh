@@ -8,7 +8,7 @@ probe=$2
 host=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for tool in xdotool xwininfo; do
+for tool in xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "run this under xvfb_session.sh --window-manager" >&2; exit 2; }
@@ -54,8 +54,10 @@ surface_colours() {
 
 # The zoom chosen from the keyboard is kept for the next run; the design's settings are not.
 start
+grep -q MAXIMIZE <<<"$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)" && fail "the window manager offers to maximise the window"
 xdotool key ctrl+plus
 wait_for_width "$window" 670 || fail "Ctrl++ gave a window $(width_of "$window") wide"
+grep -q MAXIMIZE <<<"$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)" && fail "the window manager offers to maximise the window at 2x"
 xdotool key ctrl+q
 ended "quit at 2x"
 start
