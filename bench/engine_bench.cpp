@@ -1,12 +1,14 @@
 #include "position_text.h"
 #include "random_source.h"
 #include "raster.h"
+#include "scaled_copy.h"
 #include "walk_pass.h"
 #include "walk_state.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,24 @@ template <std::uint64_t (*realtimeNs)()> void ClockFloorSteps(benchmark::State& 
 }
 BENCHMARK(ClockFloorSteps<RandomSource::systemClock>)->Name("ClockFloorSteps");
 BENCHMARK(ClockFloorSteps<fineClock>)->Name("FineClockFloorSteps");
+
+// The whole surface scaled 5x, as a full-screen frame at Full on a 1920 x 1080 screen copies it.
+void ScaledCopyFrames(benchmark::State& run) {
+    constexpr int scale = 5;
+    Walk walk;
+    for (int i = 0; i < 100000; ++i)
+        walk.engine.DPEngine();
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(Raster::width * scale) *
+                                      Raster::height * scale);
+    for (auto _ : run) {
+        copyScaled(walk.raster.words(), scaled.data(), Raster::width * scale, scale,
+                   {0, 0, Raster::width, Raster::height});
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(scaled.data());
+    run.SetItemsProcessed(run.iterations());
+}
+BENCHMARK(ScaledCopyFrames);
 
 } // namespace
 
