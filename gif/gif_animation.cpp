@@ -1,0 +1,171 @@
+#include "gif_animation.h"
+
+#include <algorithm>
+#include <array>
+#include <gif_lib.h>
+#include <utility>
+
+namespace {
+
+constexpr std::int64_t nsPerCs = 10'000'000;
+constexpr int shortestDelayCs = 2;
+
+// The colour bits of a palette of this many entries, at least 1.
+int bitsFor(std::size_t colours) {
+    int bits = 1;
+    while ((std::size_t{1} << bits) < colours)
+        ++bits;
+    return bits;
+}
+
+std::int64_t hundredthsSince(std::int64_t startNs, std::int64_t timeNs) {
+    return (timeNs - startNs) / nsPerCs;
+}
+
+} // namespace
+
+GifAnimation::GifAnimation(Write write, std::vector<std::uint32_t> palette)
+    : write(std::move(write))
+    , palette(std::move(palette))
+    , pending(width * height)
+    , onScreen(width * height) {}
+
+GifAnimation::~GifAnimation() {
+    if (gif) EGifCloseFile(gif, nullptr);
+}
+
+int GifAnimation::output(GifFileType* gif, const std::uint8_t* bytes, int count) {
+    auto& self = *static_cast<GifAnimation*>(gif->UserData);
+    if (!self.write(bytes, static_cast<std::size_t>(count))) return 0;
+    self.written += static_cast<std::uint64_t>(count);
+    return count;
+}
+
+bool GifAnimation::fail(const std::string& what) {
+    if (problem.empty()) problem = what;
+    return false;
+}
+
+bool GifAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
+    int error = 0;
+    gif = EGifOpen(this, &GifAnimation::output, &error);
+    if (!gif) return fail(GifErrorString(error));
+    EGifSetGifVersion(gif, true);
+    const int bits = bitsFor(palette.size());
+    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        map->Colors[i] = {static_cast<GifByteType>(palette[i] >> 16 & 0xFF),
+                          static_cast<GifByteType>(palette[i] >> 8 & 0xFF),
+                          static_cast<GifByteType>(palette[i] & 0xFF)};
+    const bool described = EGifPutScreenDesc(gif, width, height, bits, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+    if (!described) return fail("the file could not be written");
+    // NETSCAPE2.0: loop forever.
+    const std::array<GifByteType, 3> loop{1, 0, 0};
+    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_OK ||
+        EGifPutExtensionBlock(gif, 3, loop.data()) != GIF_OK ||
+        EGifPutExtensionTrailer(gif) != GIF_OK)
+        return fail("the file could not be written");
+    startNs = timeNs;
+    std::fill(onScreen.begin(), onScreen.end(), ~pixels[0]); // differs everywhere: a whole frame
+    std::copy_n(pixels, width * height, pending.begin());
+    hasPending = true;
+    pendingSinceCs = 0;
+    return true;
+}
+
+bool GifAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
+    if (!gif) return fail("the animation was not started");
+    if (std::equal(pixels, pixels + width * height, pending.begin())) return true;
+    const std::int64_t nowCs = hundredthsSince(startNs, timeNs);
+    if (nowCs - pendingSinceCs >= shortestDelayCs) {
+        if (!writePending(timeNs)) return false;
+        pendingSinceCs = nowCs;
+    }
+    // Sooner than that, the change joins the pending frame.
+    std::copy_n(pixels, width * height, pending.begin());
+    return true;
+}
+
+bool GifAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
+    if (!gif) return fail("the animation was not started");
+    const std::int64_t endCs = hundredthsSince(startNs, timeNs);
+    if (!std::equal(pixels, pixels + width * height, pending.begin())) {
+        // The last picture comes as a frame of its own, shown for the shortest delay.
+        const std::int64_t lastCs =
+            std::max(endCs, pendingSinceCs + shortestDelayCs) - shortestDelayCs;
+        if (lastCs - pendingSinceCs >= shortestDelayCs) {
+            if (!writePending(startNs + lastCs * nsPerCs)) return false;
+            pendingSinceCs = lastCs;
+        }
+        std::copy_n(pixels, width * height, pending.begin());
+    }
+    if (!writePending(startNs + std::max(endCs, pendingSinceCs + shortestDelayCs) * nsPerCs))
+        return false;
+    int error = 0;
+    GifFileType* closing = std::exchange(gif, nullptr);
+    if (EGifCloseFile(closing, &error) != GIF_OK) return fail(GifErrorString(error));
+    return true;
+}
+
+std::uint8_t GifAnimation::indexOf(std::uint32_t word) const {
+    const std::uint32_t colour = word & 0xFFFFFF;
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        if ((palette[i] & 0xFFFFFF) == colour) return static_cast<std::uint8_t>(i);
+    return 0;
+}
+
+GifAnimation::Box GifAnimation::changedBox() const {
+    Box box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const auto row = pending.begin() + y * width;
+        const auto before = onScreen.begin() + y * width;
+        const auto first = std::mismatch(row, row + width, before).first;
+        if (first == row + width) continue;
+        const auto last = std::mismatch(std::make_reverse_iterator(row + width),
+                                        std::make_reverse_iterator(first),
+                                        std::make_reverse_iterator(before + width))
+                              .first.base();
+        box.left = std::min(box.left, static_cast<int>(first - row));
+        box.right = std::max(box.right, static_cast<int>(last - row));
+        box.top = std::min(box.top, y);
+        box.bottom = y + 1;
+    }
+    if (box.left >= box.right) box = {0, 0, 1, 1}; // an unchanged frame still takes its time
+    return box;
+}
+
+// The pending frame's delay runs to the time given, counted in whole hundredths from the start
+// of the animation, so that rounding never adds up.
+bool GifAnimation::writePending(std::int64_t untilNs) {
+    const std::int64_t untilCs = hundredthsSince(startNs, untilNs);
+    const int delay = static_cast<int>(
+        std::clamp<std::int64_t>(untilCs - pendingSinceCs, shortestDelayCs, 65535));
+    GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
+    std::array<GifByteType, 4> extension{};
+    EGifGCBToExtension(&control, extension.data());
+    const Box box = changedBox();
+    const int boxWidth = box.right - box.left;
+    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK ||
+        EGifPutImageDesc(gif, box.left, box.top, boxWidth, box.bottom - box.top, false, nullptr) !=
+            GIF_OK)
+        return fail("the file could not be written");
+    std::vector<GifPixelType> line(static_cast<std::size_t>(boxWidth));
+    std::uint32_t lastWord = ~pending[0];
+    std::uint8_t lastIndex = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::uint32_t* row = pending.data() + y * width + box.left;
+        for (int x = 0; x < boxWidth; ++x) {
+            if (row[x] != lastWord) {
+                lastWord = row[x];
+                lastIndex = indexOf(lastWord);
+            }
+            line[static_cast<std::size_t>(x)] = lastIndex;
+        }
+        if (EGifPutLine(gif, line.data(), boxWidth) != GIF_OK)
+            return fail("the file could not be written");
+        std::copy_n(row, boxWidth, onScreen.begin() + y * width + box.left);
+    }
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct GifFileType;
+
+// An animated GIF of a 320 x 200 picture, written through giflib frame by frame as the picture
+// changes: GIF89a, looping forever, one exact global palette, a first frame of the whole
+// picture, then frames of only the changed rectangle. Delays are whole hundredths of a second
+// with the remainder carried, so the playing time follows the recorded time to within 1/100 s;
+// a frame less than 2/100 s after the one before is merged into the next. Pixels are 0xFFRRGGBB
+// words, rows of 320; times are nanoseconds on any clock.
+class GifAnimation final {
+public:
+    static constexpr int width = 320;
+    static constexpr int height = 200;
+    // Writes bytes to the file; false when they could not be written.
+    using Write = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+
+    // The palette holds every colour the picture can show, 256 at most.
+    GifAnimation(Write write, std::vector<std::uint32_t> palette);
+    ~GifAnimation();
+    GifAnimation(const GifAnimation&) = delete;
+    GifAnimation& operator=(const GifAnimation&) = delete;
+
+    // Writes the header and takes the picture as the first frame, shown from the time given.
+    bool start(const std::uint32_t* pixels, std::int64_t timeNs);
+    // The picture as shown from the time given; nothing is added when it did not change.
+    bool show(const std::uint32_t* pixels, std::int64_t timeNs);
+    // Ends the animation at the time given with the picture as it stands then, and closes it.
+    bool finish(const std::uint32_t* pixels, std::int64_t timeNs);
+
+    // How many bytes have been written so far.
+    std::uint64_t bytesWritten() const { return written; }
+    // What went wrong, once a call has returned false.
+    const std::string& error() const { return problem; }
+
+private:
+    struct Box {
+        int left, top, right, bottom;
+    };
+
+    // Index of each pixel's colour in the palette.
+    std::uint8_t indexOf(std::uint32_t word) const;
+    // The box around the pixels of the pending frame that differ from those written last.
+    Box changedBox() const;
+    // Writes the pending frame, shown until the time given.
+    bool writePending(std::int64_t untilNs);
+    bool fail(const std::string& what);
+    static int output(GifFileType* gif, const std::uint8_t* bytes, int count);
+
+    Write write;
+    std::vector<std::uint32_t> palette;
+    GifFileType* gif = nullptr;
+    std::vector<std::uint32_t> pending;
+    std::vector<std::uint32_t> onScreen;
+    std::int64_t startNs = 0;
+    std::int64_t pendingSinceCs = 0; // when the pending frame is shown, in hundredths since start
+    bool hasPending = false;
+    std::uint64_t written = 0;
+    std::string problem;
+};

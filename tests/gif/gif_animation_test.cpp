@@ -1,0 +1,184 @@
+#include "gif_animation.h"
+
+#include <cstring>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t ms = 1'000'000;
+constexpr int pixelCount = GifAnimation::width * GifAnimation::height;
+
+const std::vector<std::uint32_t> palette{0xFF000000, 0xFFC0C0C0, 0xFFFF0000, 0xFF00FF00,
+                                         0xFF0000FF};
+
+// A recording into memory.
+struct Recording {
+    std::vector<std::uint8_t> bytes;
+    GifAnimation animation{[this](const std::uint8_t* data, std::size_t count) {
+                               bytes.insert(bytes.end(), data, data + count);
+                               return true;
+                           },
+                           palette};
+};
+
+// The file read back by giflib's own decoder.
+struct Decoded {
+    explicit Decoded(const std::vector<std::uint8_t>& bytes)
+        : source(bytes) {
+        int error = 0;
+        gif = DGifOpen(this, &Decoded::read, &error);
+        if (gif && DGifSlurp(gif) != GIF_OK) {
+            DGifCloseFile(gif, &error);
+            gif = nullptr;
+        }
+    }
+    ~Decoded() {
+        if (gif) DGifCloseFile(gif, nullptr);
+    }
+    static int read(GifFileType* file, GifByteType* into, int count) {
+        auto& self = *static_cast<Decoded*>(file->UserData);
+        const int left = static_cast<int>(self.source.size() - self.at);
+        const int taken = std::min(count, left);
+        std::memcpy(into, self.source.data() + self.at, static_cast<std::size_t>(taken));
+        self.at += static_cast<std::size_t>(taken);
+        return taken;
+    }
+
+    int delayOf(int frame) const {
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, frame, &control);
+        return control.DelayTime;
+    }
+    int totalDelay() const {
+        int total = 0;
+        for (int i = 0; i < gif->ImageCount; ++i)
+            total += delayOf(i);
+        return total;
+    }
+    // The picture after every frame is drawn over the ones before, as a player shows it.
+    std::vector<std::uint32_t> replayed() const {
+        std::vector<std::uint32_t> screen(pixelCount, 0);
+        const ColorMapObject& map = *gif->SColorMap;
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            const SavedImage& image = gif->SavedImages[i];
+            const GifImageDesc& at = image.ImageDesc;
+            for (int y = 0; y < at.Height; ++y)
+                for (int x = 0; x < at.Width; ++x) {
+                    const GifColorType c = map.Colors[image.RasterBits[y * at.Width + x]];
+                    screen[static_cast<std::size_t>((at.Top + y) * GifAnimation::width + at.Left +
+                                                    x)] =
+                        0xFF000000u | c.Red << 16 | c.Green << 8 | c.Blue;
+                }
+        }
+        return screen;
+    }
+
+    const std::vector<std::uint8_t>& source;
+    std::size_t at = 0;
+    GifFileType* gif = nullptr;
+};
+
+std::vector<std::uint32_t> plain(std::uint32_t colour) {
+    return std::vector<std::uint32_t>(pixelCount, colour);
+}
+
+} // namespace
+
+TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame) {
+    Recording recording;
+    auto picture = plain(0xFFC0C0C0);
+    ASSERT_TRUE(recording.animation.start(picture.data(), 0));
+    picture[5 * 320 + 7] = 0xFFFF0000;
+    ASSERT_TRUE(recording.animation.show(picture.data(), 100 * ms));
+    ASSERT_TRUE(recording.animation.finish(picture.data(), 500 * ms));
+    EXPECT_EQ(recording.animation.bytesWritten(), recording.bytes.size());
+
+    ASSERT_GE(recording.bytes.size(), 6u);
+    EXPECT_EQ(std::string(recording.bytes.begin(), recording.bytes.begin() + 6), "GIF89a");
+    Decoded decoded(recording.bytes);
+    ASSERT_NE(decoded.gif, nullptr);
+    EXPECT_EQ(decoded.gif->SWidth, 320);
+    EXPECT_EQ(decoded.gif->SHeight, 200);
+    const ColorMapObject& map = *decoded.gif->SColorMap;
+    ASSERT_GE(map.ColorCount, static_cast<int>(palette.size()));
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const GifColorType c = map.Colors[i];
+        EXPECT_EQ(0xFF000000u | c.Red << 16 | c.Green << 8 | c.Blue, palette[i]) << i;
+    }
+    // giflib keeps the extensions that come before an image with that image.
+    bool loops = false;
+    const SavedImage& opening = decoded.gif->SavedImages[0];
+    for (int i = 0; i < opening.ExtensionBlockCount; ++i) {
+        const ExtensionBlock& block = opening.ExtensionBlocks[i];
+        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0)
+            loops = true;
+    }
+    EXPECT_TRUE(loops) << "no NETSCAPE2.0 loop extension";
+    ASSERT_EQ(decoded.gif->ImageCount, 2);
+    const GifImageDesc& first = decoded.gif->SavedImages[0].ImageDesc;
+    EXPECT_EQ(first.Width * first.Height, pixelCount);
+    const GifImageDesc& change = decoded.gif->SavedImages[1].ImageDesc;
+    EXPECT_EQ(change.Left, 7);
+    EXPECT_EQ(change.Top, 5);
+    EXPECT_EQ(change.Width * change.Height, 1) << "a later frame holds only the changed rectangle";
+    EXPECT_EQ(decoded.delayOf(0), 10);
+    EXPECT_EQ(decoded.delayOf(1), 40);
+    EXPECT_EQ(decoded.replayed(), picture);
+}
+
+// Frames at 60 a second come every 1.67 hundredths: each delay is at least two hundredths, the
+// changes merge, and the delays add up to the recorded time.
+TEST(GifAnimation, DelaysAreNeverBelowTwoHundredthsAndAddUpToTheRecordedTime) {
+    Recording recording;
+    auto picture = plain(0xFF000000);
+    ASSERT_TRUE(recording.animation.start(picture.data(), 5000 * ms));
+    const std::int64_t frameNs = 16'666'667;
+    int frames = 0;
+    for (std::int64_t t = 5000 * ms + frameNs; t < 8000 * ms; t += frameNs, ++frames) {
+        picture[static_cast<std::size_t>(frames * 97 % pixelCount)] = palette[1 + frames % 4];
+        ASSERT_TRUE(recording.animation.show(picture.data(), t));
+    }
+    picture[0] = 0xFF00FF00;
+    ASSERT_TRUE(recording.animation.finish(picture.data(), 8000 * ms));
+    Decoded decoded(recording.bytes);
+    ASSERT_NE(decoded.gif, nullptr);
+    EXPECT_LT(decoded.gif->ImageCount, frames);
+    for (int i = 0; i < decoded.gif->ImageCount; ++i)
+        EXPECT_GE(decoded.delayOf(i), 2) << "frame " << i;
+    EXPECT_NEAR(decoded.totalDelay(), 300, 1);
+    EXPECT_EQ(decoded.replayed(), picture) << "the last frame is not the picture at the end";
+}
+
+TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
+    Recording recording;
+    auto picture = plain(0xFF0000FF);
+    ASSERT_TRUE(recording.animation.start(picture.data(), 0));
+    for (int i = 1; i < 300; ++i)
+        ASSERT_TRUE(recording.animation.show(picture.data(), i * 10 * ms));
+    picture[100] = 0xFFFF0000;
+    ASSERT_TRUE(recording.animation.show(picture.data(), 3000 * ms));
+    ASSERT_TRUE(recording.animation.finish(picture.data(), 3100 * ms));
+    Decoded decoded(recording.bytes);
+    ASSERT_NE(decoded.gif, nullptr);
+    ASSERT_EQ(decoded.gif->ImageCount, 2);
+    EXPECT_EQ(decoded.delayOf(0), 300);
+    EXPECT_EQ(decoded.delayOf(1), 10);
+}
+
+TEST(GifAnimation, AWriteThatFailsIsReported) {
+    int calls = 0;
+    GifAnimation animation([&](const std::uint8_t*, std::size_t) { return ++calls < 3; }, palette);
+    auto picture = plain(0xFF000000);
+    bool ok = animation.start(picture.data(), 0);
+    for (int i = 1; ok && i < 50; ++i) {
+        picture[static_cast<std::size_t>(i * 1013 % pixelCount)] = palette[1 + i % 4];
+        ok = animation.show(picture.data(), i * 30 * ms);
+    }
+    if (ok) ok = animation.finish(picture.data(), 2000 * ms);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(animation.error().empty());
+}
