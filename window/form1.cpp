@@ -5,6 +5,7 @@
 #include "morvane_menu.h"
 #include "picture_actions.h"
 #include "random_source.h"
+#include "recording_actions.h"
 #include "speeds.h"
 #include "surface_view.h"
 #include "version.h"
@@ -126,7 +127,12 @@ void Form1::buildDesign() {
 // The menu's check marks start on the settings that Form_Load has put in effect.
 void Form1::addMenu() {
     pictures = new PictureActions(*Picture1, *this, kept);
-    menu = new MorvaneMenu(state, *Picture1, *walk, *pictures, *this, *menuBar());
+    recordings = new RecordingActions(Picture1->raster(), *walk, *this, kept);
+    connect(recordings, &RecordingActions::secondsRecorded, this, &Form1::showRecordingTime);
+    connect(recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
+        if (!on) setWindowTitle(designedTitle);
+    });
+    menu = new MorvaneMenu(state, *Picture1, *walk, *pictures, *recordings, *this, *menuBar());
     applyFixedLook(*this);
     setTextColour(*Label2, valueBlue);
     setTextColour(*Label1, valueBlue);
@@ -210,6 +216,7 @@ void Form1::Form_Load() {
                                        .arg(morvaneVersionMajor)
                                        .arg(morvaneVersionMinor)
                                        .arg(morvaneVersionPatch));
+    designedTitle = windowTitle();
     state.startUp(random);
 }
 
@@ -237,8 +244,10 @@ void Form1::showFrame() {
     // Only the view on top is painted; the window under the full-screen view is painted whole
     // when it comes back.
     const DirtyBox changes = Picture1->raster().takeDirty();
-    if (isFullScreenShown()) fullScreen->showChanges(changes);
-    else Picture1->showChanges(changes);
+    if (isFullScreenShown())
+        fullScreen->showChanges(changes);
+    else
+        Picture1->showChanges(changes);
 }
 
 // Enter toggles the walk as Space does when the button has the focus.
@@ -251,7 +260,17 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+// "Morvane v1.0.29 — recording 0:07"
+void Form1::showRecordingTime(int seconds) {
+    setWindowTitle(QStringLiteral("%1 \u2014 recording %2:%3")
+                       .arg(designedTitle)
+                       .arg(seconds / 60)
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+// A recording in progress is finished, complete and playable, before the window closes.
 void Form1::closeEvent(QCloseEvent* event) {
+    if (recordings->isRecording()) recordings->stop();
     state.running = false;
     walk->stop();
     if (fullScreen) fullScreen->hide();

@@ -12,6 +12,7 @@ class PictureActions;
 class QLabel;
 class QPushButton;
 class RandomSource;
+class RecordingActions;
 class SurfaceView;
 class WalkLoop;
 struct WalkState;
@@ -38,6 +39,8 @@ public:
     quint64 passCount() const;
     // The choices kept across runs.
     Preferences& preferences() { return kept; }
+    // Recording the walk as an animation.
+    RecordingActions& recordingActions() { return *recordings; }
 
     // Runs the walk at this speed (passes a second, or fullSpeed) from the next frame on, with
     // the menu's check mark on it; chosen for this run only.
@@ -67,6 +70,7 @@ private:
     void addMenu();
     void Form_Load();
     void showFrame();
+    void showRecordingTime(int seconds);
 
     WalkState& state;
     RandomSource& random;
@@ -80,7 +84,9 @@ private:
     QLabel* Label5;
     WalkLoop* walk;
     PictureActions* pictures;
+    RecordingActions* recordings;
     MorvaneMenu* menu;
+    QString designedTitle;
     FullScreenView* fullScreen = nullptr;
     int factor = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "picture_actions.h"
+#include "recording_actions.h"
 #include "speeds.h"
 #include "surface_view.h"
 #include "walk_loop.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using Menu = MorvaneMenu;
+
+const QString recordCaption = QStringLiteral("Record Animation…");
 using Handler = void (MorvaneMenu::*)();
 
 // An item of an options group: the code it stores and the handler that stores it.
@@ -177,12 +180,14 @@ void addBackgrounds(MorvaneMenu& menu, QMenu& parent, ColourValue shown) {
 } // namespace
 
 MorvaneMenu::MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk,
-                         PictureActions& pictures, Form1& window, QMenuBar& bar)
+                         PictureActions& pictures, RecordingActions& recordings, Form1& window,
+                         QMenuBar& bar)
     : QObject(&bar)
     , state(state)
     , picture(picture)
     , walk(walk)
     , pictures(pictures)
+    , recordings(recordings)
     , window(window)
     , top(named(bar.addMenu(QStringLiteral("Morvane")), "mnuMorvane")) {
     addOptions();
@@ -191,6 +196,10 @@ MorvaneMenu::MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk,
     top->addSeparator();
     addCommands();
     connect(&window, &Form1::viewChanged, this, &MorvaneMenu::showView);
+    connect(&recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
+        item(QStringLiteral("mnuRecord"))
+            ->setText(on ? QStringLiteral("Stop Recording") : recordCaption);
+    });
 }
 
 QAction* MorvaneMenu::item(const QString& name) const {
@@ -199,7 +208,8 @@ QAction* MorvaneMenu::item(const QString& name) const {
 
 QList<QAction*> MorvaneMenu::commandActions() const {
     QList<QAction*> actions;
-    for (const char* name : {"mnuFullScreen", "mnuSavePicture", "mnuCopyPicture", "mnuQuit"})
+    for (const char* name :
+         {"mnuFullScreen", "mnuSavePicture", "mnuCopyPicture", "mnuRecord", "mnuQuit"})
         actions << item(QString::fromLatin1(name));
     return actions;
 }
@@ -209,6 +219,13 @@ QStringList MorvaneMenu::backgroundCaptions() {
     for (const Background& background : backgrounds)
         captions << QString::fromUtf8(background.caption);
     return captions;
+}
+
+std::vector<ColourValue> MorvaneMenu::backgroundColours() {
+    std::vector<ColourValue> colours;
+    for (const Background& background : backgrounds)
+        colours.push_back(colourFromLiteral(background.literal).value_or(0));
+    return colours;
 }
 
 void MorvaneMenu::check(const QString& itemName) {
@@ -299,6 +316,8 @@ void MorvaneMenu::addCommands() {
          [this] { pictures.save(); }},
         {"mnuCopyPicture", QStringLiteral("Copy Picture"), QKeySequence::Copy, "Ctrl+C",
          [this] { pictures.copy(); }},
+        {"mnuRecord", recordCaption, QKeySequence::UnknownKey, "Ctrl+R",
+         [this] { recordings.toggle(); }},
         {nullptr, {}, QKeySequence::UnknownKey, nullptr, {}},
         {"mnuQuit", QStringLiteral("Quit"), QKeySequence::Quit, "Ctrl+Q",
          [this] { window.close(); }},

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "colour.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <vector>
 
 class Form1;
 class PictureActions;
@@ -10,12 +13,13 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class RecordingActions;
 class SurfaceView;
 class WalkLoop;
 struct WalkState;
 
-// The "Morvane" menu: Options, Speed, Zoom, Full Screen, Save Picture, Copy Picture and Quit,
-// built from tables.
+// The "Morvane" menu: Options, Speed, Zoom, Full Screen, Save Picture, Copy Picture, Record
+// Animation and Quit, built from tables.
 // Each option stores its code in the walk state, and a background choice repaints the surface at
 // once. Every group is a set of radio items whose check mark starts on the value in effect.
 class MorvaneMenu final : public QObject {
@@ -24,7 +28,7 @@ class MorvaneMenu final : public QObject {
 public:
     // Builds the menu on the bar; everything passed in outlives it.
     MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk, PictureActions& pictures,
-                Form1& window, QMenuBar& bar);
+                RecordingActions& recordings, Form1& window, QMenuBar& bar);
 
     // The "Morvane" menu on the bar.
     QMenu& menu() const { return *top; }
@@ -32,6 +36,8 @@ public:
     QList<QAction*> commandActions() const;
     // The captions of the backgrounds 1..10, in that order.
     static QStringList backgroundCaptions();
+    // The colours of the backgrounds 1..10, in that order.
+    static std::vector<ColourValue> backgroundColours();
     // Moves the check mark of an item's group to the item, without choosing it.
     void check(const QString& itemName);
     // Enables the zooms at which the window fits its screen, and marks the zoom and the
@@ -77,6 +83,7 @@ private:
     SurfaceView& picture;
     WalkLoop& walk;
     PictureActions& pictures;
+    RecordingActions& recordings;
     Form1& window;
     QMenu* top;
 };

@@ -25,9 +25,6 @@ public:
     void copy();
 
 private:
-    // The window a dialog belongs to: the full-screen view while it is shown.
-    QWidget* dialogParent() const;
-
     SurfaceView& picture;
     QWidget& window;
     Preferences& preferences;

@@ -1,7 +1,6 @@
 #include "picture_file.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -24,8 +23,4 @@ QString writePng(const QImage& image, const QString& path) {
     }
     if (!file.commit()) return file.errorString();
     return {};
-}
-
-QString withPngExtension(const QString& path) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".png") : path;
 }

@@ -8,6 +8,3 @@ class QImage;
 // is complete, so a failed write leaves neither a partial file nor a damaged old one. Returns
 // the system's reason when it fails, and an empty text when it succeeds.
 QString writePng(const QImage& image, const QString& path);
-
-// The path with ".png" added when its file name has no extension.
-QString withPngExtension(const QString& path);

@@ -34,6 +34,8 @@ public:
     void setSpeed(int passesPerSecond);
     int speed() const { return passesPerSecond; }
 
+    // The loop's clock now, in nanoseconds.
+    qint64 now() const { return schedule.now(); }
     // Signals a frame now, so that every view shows the walk as it stands.
     void showFrameNow();
 

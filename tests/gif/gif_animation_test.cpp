@@ -1,9 +1,8 @@
 #include "gif_animation.h"
+#include "gif_reader.h"
 
-#include <cstring>
-#include <gif_lib.h>
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -24,63 +23,6 @@ struct Recording {
                            palette};
 };
 
-// The file read back by giflib's own decoder.
-struct Decoded {
-    explicit Decoded(const std::vector<std::uint8_t>& bytes)
-        : source(bytes) {
-        int error = 0;
-        gif = DGifOpen(this, &Decoded::read, &error);
-        if (gif && DGifSlurp(gif) != GIF_OK) {
-            DGifCloseFile(gif, &error);
-            gif = nullptr;
-        }
-    }
-    ~Decoded() {
-        if (gif) DGifCloseFile(gif, nullptr);
-    }
-    static int read(GifFileType* file, GifByteType* into, int count) {
-        auto& self = *static_cast<Decoded*>(file->UserData);
-        const int left = static_cast<int>(self.source.size() - self.at);
-        const int taken = std::min(count, left);
-        std::memcpy(into, self.source.data() + self.at, static_cast<std::size_t>(taken));
-        self.at += static_cast<std::size_t>(taken);
-        return taken;
-    }
-
-    int delayOf(int frame) const {
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(gif, frame, &control);
-        return control.DelayTime;
-    }
-    int totalDelay() const {
-        int total = 0;
-        for (int i = 0; i < gif->ImageCount; ++i)
-            total += delayOf(i);
-        return total;
-    }
-    // The picture after every frame is drawn over the ones before, as a player shows it.
-    std::vector<std::uint32_t> replayed() const {
-        std::vector<std::uint32_t> screen(pixelCount, 0);
-        const ColorMapObject& map = *gif->SColorMap;
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            const SavedImage& image = gif->SavedImages[i];
-            const GifImageDesc& at = image.ImageDesc;
-            for (int y = 0; y < at.Height; ++y)
-                for (int x = 0; x < at.Width; ++x) {
-                    const GifColorType c = map.Colors[image.RasterBits[y * at.Width + x]];
-                    screen[static_cast<std::size_t>((at.Top + y) * GifAnimation::width + at.Left +
-                                                    x)] =
-                        0xFF000000u | c.Red << 16 | c.Green << 8 | c.Blue;
-                }
-        }
-        return screen;
-    }
-
-    const std::vector<std::uint8_t>& source;
-    std::size_t at = 0;
-    GifFileType* gif = nullptr;
-};
-
 std::vector<std::uint32_t> plain(std::uint32_t colour) {
     return std::vector<std::uint32_t>(pixelCount, colour);
 }
@@ -98,30 +40,18 @@ TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame)
 
     ASSERT_GE(recording.bytes.size(), 6u);
     EXPECT_EQ(std::string(recording.bytes.begin(), recording.bytes.begin() + 6), "GIF89a");
-    Decoded decoded(recording.bytes);
-    ASSERT_NE(decoded.gif, nullptr);
-    EXPECT_EQ(decoded.gif->SWidth, 320);
-    EXPECT_EQ(decoded.gif->SHeight, 200);
-    const ColorMapObject& map = *decoded.gif->SColorMap;
-    ASSERT_GE(map.ColorCount, static_cast<int>(palette.size()));
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const GifColorType c = map.Colors[i];
-        EXPECT_EQ(0xFF000000u | c.Red << 16 | c.Green << 8 | c.Blue, palette[i]) << i;
-    }
-    // giflib keeps the extensions that come before an image with that image.
-    bool loops = false;
-    const SavedImage& opening = decoded.gif->SavedImages[0];
-    for (int i = 0; i < opening.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& block = opening.ExtensionBlocks[i];
-        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0)
-            loops = true;
-    }
-    EXPECT_TRUE(loops) << "no NETSCAPE2.0 loop extension";
-    ASSERT_EQ(decoded.gif->ImageCount, 2);
-    const GifImageDesc& first = decoded.gif->SavedImages[0].ImageDesc;
+    GifReader decoded(recording.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    EXPECT_EQ(decoded.gif()->SWidth, 320);
+    EXPECT_EQ(decoded.gif()->SHeight, 200);
+    const std::vector<std::uint32_t> colours = decoded.palette();
+    ASSERT_GE(colours.size(), palette.size());
+    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), colours.begin()));
+    EXPECT_TRUE(decoded.loops()) << "no NETSCAPE2.0 loop extension";
+    ASSERT_EQ(decoded.gif()->ImageCount, 2);
+    const GifImageDesc& first = decoded.gif()->SavedImages[0].ImageDesc;
     EXPECT_EQ(first.Width * first.Height, pixelCount);
-    const GifImageDesc& change = decoded.gif->SavedImages[1].ImageDesc;
+    const GifImageDesc& change = decoded.gif()->SavedImages[1].ImageDesc;
     EXPECT_EQ(change.Left, 7);
     EXPECT_EQ(change.Top, 5);
     EXPECT_EQ(change.Width * change.Height, 1) << "a later frame holds only the changed rectangle";
@@ -144,10 +74,10 @@ TEST(GifAnimation, DelaysAreNeverBelowTwoHundredthsAndAddUpToTheRecordedTime) {
     }
     picture[0] = 0xFF00FF00;
     ASSERT_TRUE(recording.animation.finish(picture.data(), 8000 * ms));
-    Decoded decoded(recording.bytes);
-    ASSERT_NE(decoded.gif, nullptr);
-    EXPECT_LT(decoded.gif->ImageCount, frames);
-    for (int i = 0; i < decoded.gif->ImageCount; ++i)
+    GifReader decoded(recording.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    EXPECT_LT(decoded.gif()->ImageCount, frames);
+    for (int i = 0; i < decoded.gif()->ImageCount; ++i)
         EXPECT_GE(decoded.delayOf(i), 2) << "frame " << i;
     EXPECT_NEAR(decoded.totalDelay(), 300, 1);
     EXPECT_EQ(decoded.replayed(), picture) << "the last frame is not the picture at the end";
@@ -162,9 +92,9 @@ TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
     picture[100] = 0xFFFF0000;
     ASSERT_TRUE(recording.animation.show(picture.data(), 3000 * ms));
     ASSERT_TRUE(recording.animation.finish(picture.data(), 3100 * ms));
-    Decoded decoded(recording.bytes);
-    ASSERT_NE(decoded.gif, nullptr);
-    ASSERT_EQ(decoded.gif->ImageCount, 2);
+    GifReader decoded(recording.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    ASSERT_EQ(decoded.gif()->ImageCount, 2);
     EXPECT_EQ(decoded.delayOf(0), 300);
     EXPECT_EQ(decoded.delayOf(1), 10);
 }

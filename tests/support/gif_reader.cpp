@@ -1,0 +1,81 @@
+#include "gif_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gif_lib.h>
+
+GifReader::GifReader(const std::vector<std::uint8_t>& bytes)
+    : source(bytes) {
+    int error = 0;
+    file = DGifOpen(this, &GifReader::read, &error);
+    if (file && DGifSlurp(file) != GIF_OK) {
+        DGifCloseFile(file, &error);
+        file = nullptr;
+    }
+}
+
+GifReader::~GifReader() {
+    if (file) DGifCloseFile(file, nullptr);
+}
+
+int GifReader::read(GifFileType* gif, unsigned char* into, int count) {
+    auto& self = *static_cast<GifReader*>(gif->UserData);
+    const int left = static_cast<int>(self.source.size() - self.at);
+    const int taken = std::min(count, left);
+    std::memcpy(into, self.source.data() + self.at, static_cast<std::size_t>(taken));
+    self.at += static_cast<std::size_t>(taken);
+    return taken;
+}
+
+int GifReader::frames() const {
+    return file ? file->ImageCount : 0;
+}
+
+int GifReader::delayOf(int frame) const {
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(file, frame, &control);
+    return control.DelayTime;
+}
+
+int GifReader::totalDelay() const {
+    int total = 0;
+    for (int i = 0; i < frames(); ++i)
+        total += delayOf(i);
+    return total;
+}
+
+std::vector<std::uint32_t> GifReader::palette() const {
+    std::vector<std::uint32_t> words;
+    const ColorMapObject& map = *file->SColorMap;
+    for (int i = 0; i < map.ColorCount; ++i)
+        words.push_back(0xFF000000u | static_cast<std::uint32_t>(map.Colors[i].Red) << 16 |
+                        static_cast<std::uint32_t>(map.Colors[i].Green) << 8 | map.Colors[i].Blue);
+    return words;
+}
+
+// giflib keeps the extensions that come before an image with that image.
+bool GifReader::loops() const {
+    if (frames() == 0) return false;
+    const SavedImage& first = file->SavedImages[0];
+    for (int i = 0; i < first.ExtensionBlockCount; ++i) {
+        const ExtensionBlock& block = first.ExtensionBlocks[i];
+        if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+            std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::uint32_t> GifReader::replayed() const {
+    const std::vector<std::uint32_t> colours = palette();
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(file->SWidth * file->SHeight), 0);
+    for (int i = 0; i < frames(); ++i) {
+        const SavedImage& image = file->SavedImages[i];
+        const GifImageDesc& at = image.ImageDesc;
+        for (int y = 0; y < at.Height; ++y)
+            for (int x = 0; x < at.Width; ++x)
+                screen[static_cast<std::size_t>((at.Top + y) * file->SWidth + at.Left + x)] =
+                    colours[image.RasterBits[y * at.Width + x]];
+    }
+    return screen;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct GifFileType;
+
+// A GIF file read back whole by giflib's own decoder.
+class GifReader final {
+public:
+    explicit GifReader(const std::vector<std::uint8_t>& bytes);
+    ~GifReader();
+    GifReader(const GifReader&) = delete;
+    GifReader& operator=(const GifReader&) = delete;
+
+    // Null when the file could not be decoded.
+    GifFileType* gif() const { return file; }
+    int frames() const;
+    // The delay of a frame, in hundredths of a second.
+    int delayOf(int frame) const;
+    int totalDelay() const;
+    // The global palette as 0xFFRRGGBB words.
+    std::vector<std::uint32_t> palette() const;
+    // Whether the file loops (a NETSCAPE2.0 extension before the first frame).
+    bool loops() const;
+    // The picture after every frame is drawn over the ones before, as a player shows it, as
+    // 0xFFRRGGBB words row by row.
+    std::vector<std::uint32_t> replayed() const;
+
+private:
+    static int read(GifFileType* file, unsigned char* into, int count);
+
+    const std::vector<std::uint8_t>& source;
+    std::size_t at = 0;
+    GifFileType* file = nullptr;
+};

@@ -1,0 +1,103 @@
+#include "animation_recording.h"
+
+#include "colour.h"
+#include "morvane_menu.h"
+#include "raster.h"
+#include "walk_loop.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The colours the surface can show: the 16 palette colours and every background not among them.
+std::vector<std::uint32_t> surfaceColours() {
+    std::vector<std::uint32_t> words;
+    const auto add = [&](ColourValue colour) {
+        const std::uint32_t word = 0xFF000000u | static_cast<std::uint32_t>(redOf(colour)) << 16 |
+                                   static_cast<std::uint32_t>(greenOf(colour)) << 8 |
+                                   static_cast<std::uint32_t>(blueOf(colour));
+        if (std::ranges::find(words, word) == words.end()) words.push_back(word);
+    };
+    for (int index = 0; index < 16; ++index)
+        add(QBColor(index));
+    for (const ColourValue colour : MorvaneMenu::backgroundColours())
+        add(colour);
+    return words;
+}
+
+} // namespace
+
+AnimationRecording::AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
+                                       QObject* parent)
+    : QObject(parent)
+    , target(path)
+    , raster(raster)
+    , walk(walk)
+    , file(path) {}
+
+AnimationRecording::~AnimationRecording() {
+    if (animation) cancel();
+}
+
+bool AnimationRecording::start() {
+    if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
+    animation = std::make_unique<GifAnimation>(
+        [this](const std::uint8_t* bytes, std::size_t count) {
+            return file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count)) ==
+                   static_cast<qint64>(count);
+        },
+        surfaceColours());
+    startNs = lastNs = walk.now();
+    if (!animation->start(raster.words(), startNs)) {
+        const QString why = file.errorString();
+        cancel();
+        return failWith(why);
+    }
+    connect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    return true;
+}
+
+qint64 AnimationRecording::recordedNs() const {
+    return std::max<qint64>(walk.now() - startNs, 0);
+}
+
+void AnimationRecording::showFrame(qint64 deadlineNs) {
+    if (!animation) return;
+    lastNs = std::max(lastNs, deadlineNs);
+    if (!animation->show(raster.words(), lastNs)) {
+        const QString why = file.errorString();
+        cancel();
+        failWith(why);
+        emit stoppedByItself(false);
+        return;
+    }
+    if (lastNs - startNs >= longestNs || animation->bytesWritten() >= largestBytes) {
+        const bool complete = finish();
+        emit stoppedByItself(complete);
+    }
+}
+
+bool AnimationRecording::finish() {
+    if (!animation) return false;
+    disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    const bool written = animation->finish(raster.words(), std::max(lastNs, walk.now()));
+    animation.reset();
+    if (!written || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return failWith(why);
+    }
+    return true;
+}
+
+void AnimationRecording::cancel() {
+    disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    animation.reset();
+    file.cancelWriting();
+}
+
+bool AnimationRecording::failWith(const QString& why) {
+    reason = why.isEmpty() ? QStringLiteral("the file could not be written") : why;
+    return false;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "gif_animation.h"
+
+#include <QObject>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+class Raster;
+class WalkLoop;
+
+// A recording of the walk as an animated GIF: a frame for every frame the loop shows, written
+// through a temporary file as it goes, which becomes the file only when the recording finishes
+// whole. It stops by itself after ten minutes or 200 MB, and when the disk refuses a write.
+class AnimationRecording final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qint64 longestNs = 10LL * 60 * 1'000'000'000;
+    static constexpr quint64 largestBytes = 200ULL * 1000 * 1000;
+
+    // Records what the loop shows of the raster into the file at path, once start succeeds.
+    AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
+                       QObject* parent = nullptr);
+    ~AnimationRecording() override;
+
+    // Opens the file and takes the picture as it stands as the first frame; false with the
+    // reason in problem() when the file cannot be written.
+    bool start();
+    // Ends the recording with the picture as it stands and makes the file; false (and no file)
+    // when it could not be completed.
+    bool finish();
+    // Drops the recording, leaving no file.
+    void cancel();
+
+    const QString& path() const { return target; }
+    // Why the recording could not be written.
+    const QString& problem() const { return reason; }
+    // Nanoseconds recorded so far, on the loop's clock.
+    qint64 recordedNs() const;
+    quint64 bytesWritten() const { return animation ? animation->bytesWritten() : 0; }
+
+signals:
+    // The recording stopped by itself: a write failed (problem() says why) or a limit was
+    // reached (the file is complete).
+    void stoppedByItself(bool complete);
+
+private:
+    void showFrame(qint64 deadlineNs);
+    bool failWith(const QString& why);
+
+    QString target;
+    const Raster& raster;
+    WalkLoop& walk;
+    QSaveFile file;
+    std::unique_ptr<GifAnimation> animation;
+    qint64 startNs = 0;
+    qint64 lastNs = 0;
+    QString reason;
+};

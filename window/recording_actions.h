@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+class AnimationRecording;
+class Preferences;
+class QWidget;
+class Raster;
+class WalkLoop;
+
+// Recording the walk as an animated GIF through the standard save dialog, and stopping it. The
+// walk never waits: the dialog and any message are window-modal, and frames are written as the
+// loop shows them.
+class RecordingActions final : public QObject {
+    Q_OBJECT
+
+public:
+    RecordingActions(const Raster& raster, WalkLoop& walk, QWidget& window,
+                     Preferences& preferences);
+    ~RecordingActions() override;
+
+    // Opens the save dialog, or stops the recording in progress.
+    void toggle();
+    // Starts recording into the file; a file that cannot be written is said at once, and no
+    // recording starts. Returns whether it started.
+    bool recordTo(const QString& path);
+    // Finishes the recording in progress and makes its file; a failure is said in a message.
+    // Returns whether the file was made.
+    bool stop();
+    bool isRecording() const { return recording != nullptr; }
+
+signals:
+    // Recording started or stopped.
+    void recordingChanged(bool on);
+    // The seconds recorded so far, once a second while recording.
+    void secondsRecorded(int seconds);
+
+private:
+    void stoppedByItself(bool complete);
+    void tick();
+
+    const Raster& raster;
+    WalkLoop& walk;
+    QWidget& window;
+    Preferences& preferences;
+    std::unique_ptr<AnimationRecording> recording;
+    QTimer clock;
+};
