@@ -2,6 +2,7 @@
 #include "gif_reader.h"
 
 #include <algorithm>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <vector>
 
