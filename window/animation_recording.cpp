@@ -65,7 +65,8 @@ qint64 AnimationRecording::recordedNs() const {
 void AnimationRecording::showFrame(qint64 deadlineNs) {
     if (!animation) return;
     lastNs = std::max(lastNs, deadlineNs);
-    if (!animation->show(raster.words(), lastNs)) {
+    // Each frame goes to the disk as it comes, so that a full disk stops the recording at once.
+    if (!animation->show(raster.words(), lastNs) || !file.flush()) {
         const QString why = file.errorString();
         cancel();
         failWith(why);

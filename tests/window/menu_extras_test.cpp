@@ -98,7 +98,7 @@ public:
 TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
     QMenu& top = find<QMenu>("mnuMorvane");
     EXPECT_EQ(namesOf(top), (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
-                                         "mnuSavePicture", "mnuCopyPicture", "|", "mnuQuit"}));
+                                         "mnuSavePicture", "mnuCopyPicture", "mnuRecord", "|", "mnuQuit"}));
     EXPECT_EQ(window.menuBar()->actions().size(), 1);
     EXPECT_EQ(find<QMenu>("mnuSpeed").title(), "Speed");
     EXPECT_EQ(action("mnuSavePicture").text(), QString::fromUtf8("Save Picture\u2026"));

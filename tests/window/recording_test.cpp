@@ -1,0 +1,191 @@
+#include "animation_recording.h"
+#include "gif_reader.h"
+#include "recording_actions.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <tuple>
+
+namespace {
+
+constexpr std::int64_t second = 1'000'000'000;
+
+std::vector<std::uint8_t> contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The window on a clock the test moves, with a folder to record into.
+class RecordingTest : public WindowTest {
+protected:
+    RecordingTest() { takeOverClock(); }
+    // A chosen speed is remembered: the next test starts from Full again.
+    ~RecordingTest() override { action("mnuSpeedFull").trigger(); }
+
+    RecordingActions& recordings() { return window.recordingActions(); }
+
+    std::vector<std::uint32_t> surface() {
+        return {raster().words(), raster().words() + Raster::width * Raster::height};
+    }
+
+    QMessageBox* shownMessage(const char* name) {
+        QMessageBox* found = nullptr;
+        std::ignore = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                        found = qobject_cast<QMessageBox*>(widget);
+                return found != nullptr;
+            },
+            3000);
+        return found;
+    }
+
+    QTemporaryDir folder;
+};
+
+// A 16 KiB tmpfs, which a recording at full speed overflows at once. Mounting needs root.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& path)
+        : path(path.toLocal8Bit()) {
+        QDir().mkpath(path);
+        mounted = ::mount("morvane-test", this->path.constData(), "tmpfs", 0, "size=16k") == 0;
+        if (!mounted) reason = std::strerror(errno);
+    }
+    ~FullDisk() {
+        if (mounted) ::umount2(path.constData(), MNT_DETACH);
+    }
+    QByteArray path;
+    bool mounted = false;
+    std::string reason;
+};
+
+} // namespace
+
+TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
+    action("mnuSpeedSlow").trigger();
+    press();
+    advance(second / 2);
+    ASSERT_TRUE(recordings().recordTo(folder.filePath("walk")));
+    EXPECT_EQ(action("mnuRecord").text(), "Stop Recording");
+    EXPECT_TRUE(window.windowTitle().endsWith(QString::fromUtf8(" \u2014 recording 0:00")))
+        << window.windowTitle().toStdString();
+    advance(3 * second);
+    press(); // a stopped walk: time without change
+    advance(second);
+    press();
+    advance(second);
+    action("mnuBGColorSetting2").trigger();
+    advance(second / 2);
+    QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(recordings().isRecording());
+    EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvane v1.0.29"));
+    EXPECT_TRUE(state.running) << "the walk waited for the recording";
+    press();
+
+    const auto bytes = contentsOf(folder.filePath("walk.gif"));
+    ASSERT_FALSE(bytes.empty()) << "no walk.gif";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+    GifReader gif(bytes);
+    ASSERT_NE(gif.gif(), nullptr);
+    EXPECT_TRUE(gif.loops());
+    const std::vector<std::uint32_t> colours = gif.palette();
+    EXPECT_LE(colours.size(), 32u);
+    for (int index = 0; index < 16; ++index) {
+        const ColourValue c = QBColor(index);
+        const std::uint32_t word = 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
+                                   static_cast<std::uint32_t>(greenOf(c)) << 8 |
+                                   static_cast<std::uint32_t>(blueOf(c));
+        EXPECT_NE(std::ranges::find(colours, word), colours.end()) << "palette colour " << index;
+    }
+    for (int i = 0; i < gif.frames(); ++i)
+        EXPECT_GE(gif.delayOf(i), 2) << "frame " << i;
+    EXPECT_NEAR(gif.totalDelay(), 550, 2);
+    EXPECT_EQ(gif.replayed(), surface()) << "the last frame is not the picture at Stop";
+}
+
+TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
+    action("mnuSpeedCrawl").trigger();
+    ASSERT_TRUE(recordings().recordTo(folder.filePath("crawl.gif")));
+    press();
+    advance(10 * second);
+    press();
+    ASSERT_TRUE(recordings().stop());
+    const auto bytes = contentsOf(folder.filePath("crawl.gif"));
+    EXPECT_GT(bytes.size(), 0u);
+    EXPECT_LT(bytes.size(), 20'000u);
+    GifReader gif(bytes);
+    ASSERT_NE(gif.gif(), nullptr);
+    EXPECT_GT(gif.frames(), 100);
+    EXPECT_EQ(gif.replayed(), surface());
+}
+
+TEST_F(RecordingTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingStarts) {
+    EXPECT_FALSE(recordings().recordTo(folder.filePath("missing/walk.gif")));
+    EXPECT_FALSE(recordings().isRecording());
+    QMessageBox* message = shownMessage("recordFailedMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("missing")) << message->text().toStdString();
+    EXPECT_FALSE(message->informativeText().isEmpty());
+    message->accept();
+    EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
+    EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
+}
+
+TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile) {
+    FullDisk disk(folder.filePath("full"));
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
+    const QString path = folder.filePath("full/walk.gif");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old animation");
+    }
+    press();
+    ASSERT_TRUE(recordings().recordTo(path));
+    for (int i = 0; i < 200 && recordings().isRecording(); ++i)
+        advance(second / 10);
+    EXPECT_FALSE(recordings().isRecording()) << "the recording went on on a full disk";
+    QMessageBox* message = shownMessage("recordFailedMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("walk.gif")) << message->text().toStdString();
+    EXPECT_FALSE(message->informativeText().isEmpty());
+    message->accept();
+    EXPECT_TRUE(state.running);
+    press();
+    EXPECT_EQ(QDir(folder.filePath("full")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"walk.gif"});
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old animation");
+}
+
+TEST_F(RecordingTest, ClosingTheWindowFinishesTheRecordingFirst) {
+    press();
+    ASSERT_TRUE(recordings().recordTo(folder.filePath("closing.gif")));
+    advance(second);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(recordings().isRecording());
+    GifReader gif(contentsOf(folder.filePath("closing.gif")));
+    ASSERT_NE(gif.gif(), nullptr);
+    EXPECT_EQ(gif.replayed(), surface());
+}
+
+TEST_F(RecordingTest, RecordAnimationComesAfterCopyPictureWithCtrlR) {
+    const QList<QAction*> items = find<QMenu>("mnuMorvane").actions();
+    const auto copy = std::ranges::find(items, &action("mnuCopyPicture"));
+    ASSERT_NE(copy, items.end());
+    EXPECT_EQ(*(copy + 1), &action("mnuRecord"));
+    EXPECT_TRUE(action("mnuRecord").shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+R"))));
+}
