@@ -111,6 +111,37 @@ std::optional<quint64> windowIdFrom(const QString& text) {
     return id;
 }
 
+// --render with --passes, or --record with --seconds and a capped speed.
+void readHeadless(const QCommandLineParser& parser, const QCommandLineOption& render,
+                  const QCommandLineOption& passes, const QCommandLineOption& record,
+                  const QCommandLineOption& seconds, CommandLine& command,
+                  const std::function<void(const QString&)>& refuse) {
+    if (parser.isSet(passes) && !parser.isSet(render))
+        return refuse("--passes goes with --render.");
+    if (parser.isSet(seconds) && !parser.isSet(record))
+        return refuse("--seconds goes with --record.");
+    if (parser.isSet(render) && parser.isSet(record))
+        return refuse("--render and --record cannot be given together.");
+    if (parser.isSet(render)) {
+        bool ok = false;
+        command.passes = parser.value(passes).toLongLong(&ok);
+        if (!ok || command.passes <= 0)
+            return refuse(QStringLiteral("--passes: '%1' is not a whole number of 1 or more.")
+                              .arg(parser.value(passes)));
+        command.renderPath = parser.value(render);
+    }
+    if (parser.isSet(record)) {
+        bool ok = false;
+        command.seconds = parser.value(seconds).toDouble(&ok);
+        if (!ok || command.seconds < 0.1 || command.seconds > 600)
+            return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
+                              .arg(parser.value(seconds)));
+        if (command.speed == fullSpeed)
+            return refuse("--record: the speed must be fast, medium, slow or crawl, not full.");
+        command.recordPath = parser.value(record);
+    }
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
@@ -140,6 +171,23 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         QStringLiteral("id"));
     const QCommandLineOption lines(QStringLiteral("lines"),
                                    QStringLiteral("Marks are lines from a random point."));
+    const QCommandLineOption render(
+        QStringLiteral("render"),
+        QStringLiteral("Writes the picture after --passes passes from the start as a PNG file, "
+                       "without a display, and exits."),
+        QStringLiteral("file.png"));
+    const QCommandLineOption passes(QStringLiteral("passes"),
+                                    QStringLiteral("The passes --render runs: 1 or more."),
+                                    QStringLiteral("n"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Records --seconds of the walk at a capped --speed (Slow unless given), "
+                       "in simulated time at 60 frames a second, as an animated GIF, without a "
+                       "display, and exits."),
+        QStringLiteral("file.gif"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"),
+                                     QStringLiteral("How long --record records: 0.1 to 600."),
+                                     QStringLiteral("s"));
     ValueOption valued[] = {
         valueOption("speed", "speed", "The speed", speedValues()),
         valueOption("zoom", "1..4", "The window's zoom", numbered("mnuZoom", Form1::largestZoom)),
@@ -156,7 +204,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     };
     parser.addOption(help);
     parser.addOption(version);
-    for (const auto* option : {&run, &fullScreen, &screensaver, &windowId, &lines})
+    for (const auto* option :
+         {&run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes, &record, &seconds})
         parser.addOption(*option);
     for (const ValueOption& option : valued)
         parser.addOption(option.option);
@@ -205,6 +254,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         command.run = parser.isSet(run);
         command.fullScreen = parser.isSet(fullScreen);
         command.screensaver = parser.isSet(screensaver);
+        if (command.action == Action::Run)
+            readHeadless(parser, render, passes, record, seconds, command, refuse);
         QString id = parser.value(windowId);
         if (id.isEmpty() && command.screensaver) id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
         if (!id.isEmpty()) {

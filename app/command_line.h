@@ -25,6 +25,12 @@ struct CommandLine {
     bool screensaver = false;
     // The X11 window to draw in, from --window-id (or XSCREENSAVER_WINDOW with --screensaver).
     std::optional<quint64> windowId;
+    // Without a display: the PNG to render after so many passes, or the GIF to record for so
+    // many seconds of simulated time.
+    QString renderPath;
+    qint64 passes = 0;
+    QString recordPath;
+    double seconds = 0;
 
     // Reads the program's arguments, the program name first; the environment gives
     // XSCREENSAVER_WINDOW.

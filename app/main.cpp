@@ -3,6 +3,7 @@
 #include "foreign_window.h"
 #include "form1.h"
 #include "full_screen_view.h"
+#include "headless.h"
 #include "quit_signals.h"
 #include "random_source.h"
 #include "speeds.h"
@@ -35,13 +36,14 @@ void endNow() {
 
 // What the command line sets for this run: the design's settings through their menu items, as
 // if chosen there, and the speed and the zoom without remembering them. A screensaver walks at
-// Slow unless a speed is given or was chosen before.
+// Slow unless a speed is given or was chosen before; a recording without a display at Slow
+// unless a speed is given.
 void applySettings(Form1& window, const CommandLine& command) {
     for (const QString& item : command.choices)
         window.findChild<QAction*>(item)->trigger();
     if (command.speed)
         window.setSpeed(*command.speed);
-    else if (command.screensaver || command.windowId)
+    else if (command.screensaver || command.windowId || !command.recordPath.isEmpty())
         window.setSpeed(window.preferences().speed().value_or(slowSpeed));
     if (command.zoom) {
         int zoom = *command.zoom;
@@ -71,6 +73,8 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    const bool headless = !command.renderPath.isEmpty() || !command.recordPath.isEmpty();
+    if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QApplication> application;
     {
         DisplayStartGuard guard(command.platform);
@@ -78,8 +82,14 @@ int main(int argc, char* argv[]) {
     }
     RandomSource random;
     WalkState state;
-    Form1 window(state, random);
+    // Recording without a display runs on simulated time, which it moves itself.
+    qint64 simulated = FrameSchedule::steadyClock();
+    FrameSchedule::Clock clock = FrameSchedule::steadyClock;
+    if (!command.recordPath.isEmpty()) clock = [&simulated] { return simulated; };
+    Form1 window(state, random, clock);
     applySettings(window, command);
+    if (!command.renderPath.isEmpty()) return renderPicture(window, state, random, command);
+    if (!command.recordPath.isEmpty()) return recordAnimation(window, command, simulated);
     QuitSignals quitSignals;
 
     if (command.windowId) {

@@ -1,0 +1,52 @@
+#include "headless.h"
+
+#include "animation_recording.h"
+#include "command_line.h"
+#include "form1.h"
+#include "picture_file.h"
+#include "surface_view.h"
+#include "walk_loop.h"
+#include "walk_pass.h"
+#include "walk_state.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 stepNs = 1'000'000;
+
+SurfaceView& surfaceOf(Form1& window) {
+    return *window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
+}
+
+int refused(const QString& path, const QString& reason) {
+    std::fprintf(stderr, "morvane: %s: %s\n", qPrintable(path), qPrintable(reason));
+    return 2;
+}
+
+} // namespace
+
+int renderPicture(Form1& window, WalkState& state, RandomSource& random,
+                  const CommandLine& command) {
+    SurfaceView& surface = surfaceOf(window);
+    RasterWalkEngine engine(state, random, surface.raster());
+    PositionText text;
+    for (qint64 pass = 0; pass < command.passes; ++pass)
+        runPass(engine, state, text);
+    const QString reason = writePng(surface.snapshot(), command.renderPath);
+    return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
+}
+
+int recordAnimation(Form1& window, const CommandLine& command, qint64& clock) {
+    AnimationRecording recording(command.recordPath, surfaceOf(window).raster(), window.walkLoop());
+    if (!recording.start()) return refused(command.recordPath, recording.problem());
+    const qint64 end = clock + static_cast<qint64>(command.seconds * 1e9);
+    window.Command1_Click();
+    while (clock < end) {
+        clock += stepNs;
+        window.walkLoop().runTurn();
+    }
+    window.Command1_Click();
+    if (!recording.finish()) return refused(command.recordPath, recording.problem());
+    return 0;
+}
