@@ -5,6 +5,7 @@
 set -euo pipefail
 program=$1
 version=$2
+gif_facts="$(dirname "$0")/../support/gif_facts.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -97,6 +98,46 @@ env -u WAYLAND_DISPLAY DISPLAY=:99999 XDG_RUNTIME_DIR="$work" "$program" -displa
 run -platform offscreen -style fusion --version
 [ "$status" -eq 0 ] && [ "$out" = "morvane $version" ] || fail "Qt's options beside --version"
 echo "ok: a missing display is named"
+
+# Rendering and recording need no display: the files are written, a bad value is refused with
+# status 2 and no file.
+run --render "$work/walk.png" --passes 5000 --background black --colours bright
+[ "$status" -eq 0 ] || fail "--render: status $status, said $err"
+file "$work/walk.png" | grep -q 'PNG image data, 320 x 200' || fail "--render wrote $(file "$work/walk.png")"
+start=$(date +%s%N)
+run --record "$work/walk.gif" --seconds 8 --speed slow --lines
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$status" -eq 0 ] || fail "--record: status $status, said $err"
+[ "$took" -lt 8000 ] || fail "--record of 8 s took $took ms"
+mapfile -t facts < <(python3 "$gif_facts" "$work/walk.gif" || true)
+[ "${facts[0]:-}" = GIF89a ] && [ "${facts[1]:-}" = "320 x 200" ] && [ "${facts[2]:-}" = yes ] ||
+    fail "--record wrote ${facts[*]:-no GIF}"
+[ "${facts[5]:-0}" -ge 2 ] || fail "--record: a delay of ${facts[5]:-?} hundredths"
+[ "${facts[6]:-0}" -ge 799 ] && [ "${facts[6]:-0}" -le 801 ] ||
+    fail "--record of 8 s plays ${facts[6]:-?} hundredths"
+run --record "$work/crawl.gif" --seconds 10 --speed crawl
+[ "$(stat -c %s "$work/crawl.gif")" -lt 20000 ] || fail "10 s at Crawl take $(stat -c %s "$work/crawl.gif") bytes"
+while IFS='|' read -r what expected; do
+    # shellcheck disable=SC2086
+    check_refused "$what" "$expected" $what
+done <<'EOF'
+--render NOPE.png --passes 0|--passes: '0' is not a whole number of 1 or more.
+--render NOPE.png --passes -3|--passes: '-3' is not a whole number of 1 or more.
+--render NOPE.png|--passes: '' is not a whole number of 1 or more.
+--record NOPE.gif --seconds 0.05|--seconds: '0.05' is not a number from 0.1 to 600.
+--record NOPE.gif --seconds 601|--seconds: '601' is not a number from 0.1 to 600.
+--record NOPE.gif --seconds 2 --speed full|--record: the speed must be fast, medium, slow or crawl, not full.
+--passes 3|--passes goes with --render.
+EOF
+[ ! -e NOPE.png ] && [ ! -e NOPE.gif ] || fail "a refused render or recording wrote a file"
+for target in "--render $work/missing/walk.png --passes 10" "--record $work/missing/walk.gif --seconds 1"; do
+    # shellcheck disable=SC2086
+    run $target
+    [ "$status" -eq 2 ] || fail "$target: status $status"
+    grep -q "$work/missing" <<<"$err" || fail "$target: said $err"
+done
+[ ! -e "$work/missing" ] || fail "an unwritable path left something behind"
+echo "ok: --render and --record without a display"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all command line checks passed"
