@@ -3,11 +3,13 @@
 // (the best one-second window), repaints per second of the view that shows the walk and the
 // intervals between them, the passes per second and the process's CPU at each capped speed,
 // and the median time from a button press posted while the walk runs to its handler.
+// With --record, all of it while recording an animation, and how fast the file grows.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
-//                      [--screenshot FILE]
+//                      [--record FILE] [--screenshot FILE]
 
 #include "form1.h"
 #include "full_screen_view.h"
+#include "recording_actions.h"
 #include "random_source.h"
 #include "speeds.h"
 #include "surface_view.h"
@@ -134,6 +136,7 @@ int main(int argc, char* argv[]) {
     double pacedSeconds = 3.0;
     QString screenshot;
     int zoom = 1;
+    QString recordTo;
     bool fullScreen = false;
     const QStringList arguments = application.arguments();
     fullScreen = arguments.contains(QLatin1String("--full-screen"));
@@ -143,6 +146,7 @@ int main(int argc, char* argv[]) {
             pacedSeconds = arguments[i + 1].toDouble();
         if (arguments[i] == QLatin1String("--screenshot")) screenshot = arguments[i + 1];
         if (arguments[i] == QLatin1String("--zoom")) zoom = arguments[i + 1].toInt();
+        if (arguments[i] == QLatin1String("--record")) recordTo = arguments[i + 1];
     }
 
     RandomSource random;
@@ -160,12 +164,15 @@ int main(int argc, char* argv[]) {
         if (!QTest::qWaitForWindowExposed(shown)) return 1;
     }
 
+    RecordingActions& recordings = window.recordingActions();
+    if (!recordTo.isEmpty() && !recordings.recordTo(recordTo)) return 1;
     PaintTimes paints;
     shown->installEventFilter(&paints);
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::qWait(300);
     QElapsedTimer elapsed;
     elapsed.start();
+    const quint64 bytesBefore = recordings.bytesRecorded();
     paints.recording = true;
     // The best of one-second windows, as the engine benchmark reports the best of its runs.
     double passesPerSecond = 0;
@@ -181,6 +188,8 @@ int main(int argc, char* argv[]) {
     }
     paints.recording = false;
     const double runSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    const double fullBytesPerSecond =
+        static_cast<double>(recordings.bytesRecorded() - bytesBefore) / runSeconds;
     const double framesPerSecond = static_cast<double>(paints.times.size()) / runSeconds;
     const Spread frames = intervals(paints.times);
     if (!screenshot.isEmpty()) window.screen()->grabWindow(window.winId()).save(screenshot);
@@ -188,6 +197,7 @@ int main(int argc, char* argv[]) {
     // Each capped speed in turn, chosen from its menu item while the walk runs.
     std::string paced;
     std::string pacedCpu;
+    double crawlBytesPerSecond = 0;
     for (const Speed& speed : speeds) {
         if (speed.passesPerSecond == 0) continue;
         const QString name = QStringLiteral("mnuSpeed") + QString::fromLatin1(speed.caption);
@@ -195,12 +205,16 @@ int main(int argc, char* argv[]) {
         runFor(200);
         const quint64 before = window.passCount();
         const double cpuBefore = cpuSeconds();
+        const quint64 recordedBefore = recordings.bytesRecorded();
         QElapsedTimer timer;
         timer.start();
         runFor(static_cast<int>(pacedSeconds * 1000));
         const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         const double rate = static_cast<double>(window.passCount() - before) / wall;
         const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+        if (speed.passesPerSecond == speeds.back().passesPerSecond)
+            crawlBytesPerSecond =
+                static_cast<double>(recordings.bytesRecorded() - recordedBefore) / wall;
         const std::string separator = paced.empty() ? "" : ", ";
         paced += separator + "\"" + speed.caption +
                  "\": " + std::to_string(static_cast<long>(std::lround(rate)));
@@ -229,15 +243,17 @@ int main(int argc, char* argv[]) {
         QTest::qWait(10);
     input.join();
     QTest::qWait(100);
+    if (recordings.isRecording() && !recordings.stop()) return 1;
     window.close();
 
     std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, "
                 "\"frame_interval_ms\": {\"mean\": %.2f, \"sd\": %.2f, \"min\": %.2f, "
                 "\"max\": %.2f}, \"refresh_hz\": %.1f, \"paced_passes_per_s\": {%s}, "
                 "\"paced_cpu_percent\": {%s}, \"press_latency_ms\": %.2f, "
-                "\"presses_measured\": %zu}\n",
+                "\"presses_measured\": %zu, \"recorded_full_bytes_per_s\": %.0f, "
+                "\"recorded_crawl_bytes_per_s\": %.0f}\n",
                 passesPerSecond, framesPerSecond, frames.mean, frames.sd, frames.min, frames.max,
                 window.screen()->refreshRate(), paced.c_str(), pacedCpu.c_str(), median(latencies),
-                latencies.size());
+                latencies.size(), fullBytesPerSecond, crawlBytesPerSecond);
     return 0;
 }

@@ -54,6 +54,8 @@ bool AnimationRecording::start() {
         cancel();
         return failWith(why);
     }
+    // Each frame goes to the disk as it comes, so that a full disk stops the recording at once.
+    encoder = std::make_unique<EncoderThread>(*animation, [this] { return file.flush(); });
     connect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
     return true;
 }
@@ -63,37 +65,42 @@ qint64 AnimationRecording::recordedNs() const {
 }
 
 void AnimationRecording::showFrame(qint64 deadlineNs) {
-    if (!animation) return;
+    if (!encoder) return;
     lastNs = std::max(lastNs, deadlineNs);
-    // Each frame goes to the disk as it comes, so that a full disk stops the recording at once.
-    if (!animation->show(raster.words(), lastNs) || !file.flush()) {
+    if (!encoder->show(raster.words(), lastNs)) {
+        encoder->drain();
         const QString why = file.errorString();
         cancel();
         failWith(why);
         emit stoppedByItself(false);
         return;
     }
-    if (lastNs - startNs >= longestNs || animation->bytesWritten() >= largestBytes) {
-        const bool complete = finish();
-        emit stoppedByItself(complete);
+    if (lastNs - startNs >= longestNs || encoder->bytesWritten() >= largestBytes) {
+        const bool made = finish();
+        emit stoppedByItself(made);
     }
 }
 
 bool AnimationRecording::finish() {
+    if (complete) return true;
     if (!animation) return false;
     disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
-    const bool written = animation->finish(raster.words(), std::max(lastNs, walk.now()));
+    const bool encoded = encoder->drain();
+    encoder.reset();
+    const bool written = encoded && animation->finish(raster.words(), std::max(lastNs, walk.now()));
     animation.reset();
     if (!written || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return failWith(why);
     }
+    complete = true;
     return true;
 }
 
 void AnimationRecording::cancel() {
     disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    encoder.reset();
     animation.reset();
     file.cancelWriting();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encoder_thread.h"
 #include "gif_animation.h"
 
 #include <QObject>
@@ -10,9 +11,10 @@
 class Raster;
 class WalkLoop;
 
-// A recording of the walk as an animated GIF: a frame for every frame the loop shows, written
-// through a temporary file as it goes, which becomes the file only when the recording finishes
-// whole. It stops by itself after ten minutes or 200 MB, and when the disk refuses a write.
+// A recording of the walk as an animated GIF: a frame for every frame the loop shows, encoded on
+// a thread of its own and written through a temporary file as it goes, which becomes the file
+// only when the recording finishes whole. It stops by itself after ten minutes or 200 MB, and
+// when the disk refuses a write.
 class AnimationRecording final : public QObject {
     Q_OBJECT
 
@@ -29,7 +31,7 @@ public:
     // reason in problem() when the file cannot be written.
     bool start();
     // Ends the recording with the picture as it stands and makes the file; false (and no file)
-    // when it could not be completed.
+    // when it could not be completed. True again once the file is made.
     bool finish();
     // Drops the recording, leaving no file.
     void cancel();
@@ -39,7 +41,7 @@ public:
     const QString& problem() const { return reason; }
     // Nanoseconds recorded so far, on the loop's clock.
     qint64 recordedNs() const;
-    quint64 bytesWritten() const { return animation ? animation->bytesWritten() : 0; }
+    quint64 bytesWritten() const { return encoder ? encoder->bytesWritten() : 0; }
 
 signals:
     // The recording stopped by itself: a write failed (problem() says why) or a limit was
@@ -55,7 +57,9 @@ private:
     WalkLoop& walk;
     QSaveFile file;
     std::unique_ptr<GifAnimation> animation;
+    std::unique_ptr<EncoderThread> encoder;
     qint64 startNs = 0;
     qint64 lastNs = 0;
+    bool complete = false;
     QString reason;
 };

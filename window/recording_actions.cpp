@@ -98,6 +98,10 @@ void RecordingActions::stoppedByItself(bool complete) {
     emit recordingChanged(false);
 }
 
+quint64 RecordingActions::bytesRecorded() const {
+    return recording ? recording->bytesWritten() : 0;
+}
+
 void RecordingActions::tick() {
     if (recording) emit secondsRecorded(static_cast<int>(recording->recordedNs() / 1'000'000'000));
 }

@@ -182,6 +182,29 @@ TEST_F(RecordingTest, ClosingTheWindowFinishesTheRecordingFirst) {
     EXPECT_EQ(gif.replayed(), surface());
 }
 
+TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
+    action("mnuSpeedCrawl").trigger();
+    press();
+    ASSERT_TRUE(recordings().recordTo(folder.filePath("long.gif")));
+    advance(AnimationRecording::longestNs - second);
+    EXPECT_TRUE(recordings().isRecording());
+    advance(2 * second);
+    EXPECT_FALSE(recordings().isRecording());
+    QMessageBox* message = shownMessage("recordLimitMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("long.gif")) << message->text().toStdString();
+    message->accept();
+    EXPECT_TRUE(state.running);
+    press();
+    const auto bytes = contentsOf(folder.filePath("long.gif"));
+    ASSERT_FALSE(bytes.empty()) << "no long.gif";
+    GifReader gif(bytes);
+    ASSERT_NE(gif.gif(), nullptr);
+    // Ten minutes, and the frame under way when they were up.
+    EXPECT_GE(gif.totalDelay(), 60000);
+    EXPECT_LE(gif.totalDelay(), 60005);
+}
+
 TEST_F(RecordingTest, RecordAnimationComesAfterCopyPictureWithCtrlR) {
     const QList<QAction*> items = find<QMenu>("mnuMorvane").actions();
     const auto copy = std::ranges::find(items, &action("mnuCopyPicture"));

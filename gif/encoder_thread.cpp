@@ -1,0 +1,61 @@
+#include "encoder_thread.h"
+
+#include <algorithm>
+#include <utility>
+
+EncoderThread::EncoderThread(GifAnimation& animation, std::function<bool()> settle)
+    : animation(animation)
+    , settle(std::move(settle))
+    , worker(&EncoderThread::run, this) {}
+
+EncoderThread::~EncoderThread() {
+    drain();
+}
+
+bool EncoderThread::show(const std::uint32_t* pixels, std::int64_t timeNs) {
+    if (failure) return false;
+    constexpr std::size_t count = GifAnimation::width * GifAnimation::height;
+    {
+        std::lock_guard guard(lock);
+        if (queue.size() >= longestQueue) {
+            std::copy_n(pixels, count, queue.back().pixels.begin());
+            queue.back().timeNs = timeNs;
+        } else {
+            std::vector<std::uint32_t> buffer;
+            if (!spare.empty()) {
+                buffer = std::move(spare.back());
+                spare.pop_back();
+            }
+            buffer.assign(pixels, pixels + count);
+            queue.push_back({std::move(buffer), timeNs});
+        }
+    }
+    changed.notify_one();
+    return true;
+}
+
+bool EncoderThread::drain() {
+    {
+        std::lock_guard guard(lock);
+        ending = true;
+    }
+    changed.notify_one();
+    if (worker.joinable()) worker.join();
+    return !failure;
+}
+
+void EncoderThread::run() {
+    std::unique_lock guard(lock);
+    while (true) {
+        changed.wait(guard, [this] { return ending || !queue.empty(); });
+        if (queue.empty()) return;
+        Frame frame = std::move(queue.front());
+        queue.pop_front();
+        guard.unlock();
+        const bool ok = !failure && animation.show(frame.pixels.data(), frame.timeNs) && settle();
+        if (!ok) failure = true;
+        written = animation.bytesWritten();
+        guard.lock();
+        spare.push_back(std::move(frame.pixels));
+    }
+}

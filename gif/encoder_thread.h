@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gif_animation.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Writes an animation's frames on a thread of its own, so that whoever shows the pictures never
+// waits for the encoder or the disk. At most a few frames wait; when the encoder falls behind,
+// the newest picture takes the place of the last one waiting, as the animation would merge them.
+class EncoderThread final {
+public:
+    // After each frame, settle runs on the encoding thread (to push the frame to the disk); a
+    // false from it fails the animation like a failed write.
+    EncoderThread(GifAnimation& animation, std::function<bool()> settle);
+    ~EncoderThread();
+    EncoderThread(const EncoderThread&) = delete;
+    EncoderThread& operator=(const EncoderThread&) = delete;
+
+    // Queues the picture shown from the time given; false once writing has failed.
+    bool show(const std::uint32_t* pixels, std::int64_t timeNs);
+    // Waits until every queued frame is written, and ends the thread; false if writing failed.
+    // The animation is the caller's alone again afterwards.
+    bool drain();
+    bool failed() const { return failure; }
+    // The bytes written so far.
+    std::uint64_t bytesWritten() const { return written; }
+
+private:
+    struct Frame {
+        std::vector<std::uint32_t> pixels;
+        std::int64_t timeNs;
+    };
+    static constexpr std::size_t longestQueue = 3;
+
+    void run();
+
+    GifAnimation& animation;
+    std::function<bool()> settle;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Frame> queue;
+    std::vector<std::vector<std::uint32_t>> spare;
+    bool ending = false;
+    std::atomic<bool> failure = false;
+    std::atomic<std::uint64_t> written = 0;
+    std::thread worker;
+};
