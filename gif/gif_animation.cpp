@@ -28,6 +28,7 @@ GifAnimation::GifAnimation(Write write, std::vector<std::uint32_t> palette)
     : write(std::move(write))
     , palette(std::move(palette))
     , pending(width * height)
+    , held(width * height)
     , onScreen(width * height) {}
 
 GifAnimation::~GifAnimation() {
@@ -70,17 +71,23 @@ bool GifAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
     startNs = timeNs;
     std::fill(onScreen.begin(), onScreen.end(), ~pixels[0]); // differs everywhere: a whole frame
     std::copy_n(pixels, width * height, pending.begin());
-    hasPending = true;
+    hasHeld = false;
     pendingSinceCs = 0;
     return true;
 }
 
+// The newest picture waits as the pending frame, and the one before it as the held frame, until
+// the time each is shown for is known: so that the last frame, however soon it comes, can still
+// be merged into the one before it and the delays add up to the recorded time.
 bool GifAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (!gif) return fail("the animation was not started");
     if (std::equal(pixels, pixels + width * height, pending.begin())) return true;
     const std::int64_t nowCs = hundredthsSince(startNs, timeNs);
     if (nowCs - pendingSinceCs >= shortestDelayCs) {
-        if (!writePending(timeNs)) return false;
+        if (hasHeld && !writeFrame(held, pendingSinceCs - heldSinceCs)) return false;
+        std::swap(held, pending);
+        heldSinceCs = pendingSinceCs;
+        hasHeld = true;
         pendingSinceCs = nowCs;
     }
     // Sooner than that, the change joins the pending frame.
@@ -89,20 +96,17 @@ bool GifAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
 }
 
 bool GifAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
-    if (!gif) return fail("the animation was not started");
+    if (!show(pixels, timeNs)) return false;
     const std::int64_t endCs = hundredthsSince(startNs, timeNs);
-    if (!std::equal(pixels, pixels + width * height, pending.begin())) {
-        // The last picture comes as a frame of its own, shown for the shortest delay.
-        const std::int64_t lastCs =
-            std::max(endCs, pendingSinceCs + shortestDelayCs) - shortestDelayCs;
-        if (lastCs - pendingSinceCs >= shortestDelayCs) {
-            if (!writePending(startNs + lastCs * nsPerCs)) return false;
-            pendingSinceCs = lastCs;
-        }
-        std::copy_n(pixels, width * height, pending.begin());
+    bool written = true;
+    if (endCs - pendingSinceCs >= shortestDelayCs || !hasHeld) {
+        written = (!hasHeld || writeFrame(held, pendingSinceCs - heldSinceCs)) &&
+                  writeFrame(pending, endCs - pendingSinceCs);
+    } else {
+        // Too short to stand alone: the last picture takes the held frame's place and time.
+        written = writeFrame(pending, endCs - heldSinceCs);
     }
-    if (!writePending(startNs + std::max(endCs, pendingSinceCs + shortestDelayCs) * nsPerCs))
-        return false;
+    if (!written) return false;
     int error = 0;
     GifFileType* closing = std::exchange(gif, nullptr);
     if (EGifCloseFile(closing, &error) != GIF_OK) return fail(GifErrorString(error));
@@ -116,10 +120,10 @@ std::uint8_t GifAnimation::indexOf(std::uint32_t word) const {
     return 0;
 }
 
-GifAnimation::Box GifAnimation::changedBox() const {
+GifAnimation::Box GifAnimation::changedBox(const std::vector<std::uint32_t>& frame) const {
     Box box{width, height, 0, 0};
     for (int y = 0; y < height; ++y) {
-        const auto row = pending.begin() + y * width;
+        const auto row = frame.begin() + y * width;
         const auto before = onScreen.begin() + y * width;
         const auto first = std::mismatch(row, row + width, before).first;
         if (first == row + width) continue;
@@ -136,26 +140,22 @@ GifAnimation::Box GifAnimation::changedBox() const {
     return box;
 }
 
-// The pending frame's delay runs to the time given, counted in whole hundredths from the start
-// of the animation, so that rounding never adds up.
-bool GifAnimation::writePending(std::int64_t untilNs) {
-    const std::int64_t untilCs = hundredthsSince(startNs, untilNs);
-    const int delay = static_cast<int>(
-        std::clamp<std::int64_t>(untilCs - pendingSinceCs, shortestDelayCs, 65535));
+bool GifAnimation::writeFrame(const std::vector<std::uint32_t>& frame, std::int64_t delayCs) {
+    const int delay = static_cast<int>(std::clamp<std::int64_t>(delayCs, shortestDelayCs, 65535));
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());
-    const Box box = changedBox();
+    const Box box = changedBox(frame);
     const int boxWidth = box.right - box.left;
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK ||
         EGifPutImageDesc(gif, box.left, box.top, boxWidth, box.bottom - box.top, false, nullptr) !=
             GIF_OK)
         return fail("the file could not be written");
     std::vector<GifPixelType> line(static_cast<std::size_t>(boxWidth));
-    std::uint32_t lastWord = ~pending[0];
+    std::uint32_t lastWord = ~frame[0];
     std::uint8_t lastIndex = 0;
     for (int y = box.top; y < box.bottom; ++y) {
-        const std::uint32_t* row = pending.data() + y * width + box.left;
+        const std::uint32_t* row = frame.data() + y * width + box.left;
         for (int x = 0; x < boxWidth; ++x) {
             if (row[x] != lastWord) {
                 lastWord = row[x];

@@ -46,10 +46,10 @@ private:
 
     // Index of each pixel's colour in the palette.
     std::uint8_t indexOf(std::uint32_t word) const;
-    // The box around the pixels of the pending frame that differ from those written last.
-    Box changedBox() const;
-    // Writes the pending frame, shown until the time given.
-    bool writePending(std::int64_t untilNs);
+    // The box around the pixels of the frame that differ from those written last.
+    Box changedBox(const std::vector<std::uint32_t>& frame) const;
+    // Writes the frame, shown for the hundredths given (two at least).
+    bool writeFrame(const std::vector<std::uint32_t>& frame, std::int64_t delayCs);
     bool fail(const std::string& what);
     static int output(GifFileType* gif, const std::uint8_t* bytes, int count);
 
@@ -57,10 +57,13 @@ private:
     std::vector<std::uint32_t> palette;
     GifFileType* gif = nullptr;
     std::vector<std::uint32_t> pending;
+    std::vector<std::uint32_t> held;
     std::vector<std::uint32_t> onScreen;
     std::int64_t startNs = 0;
-    std::int64_t pendingSinceCs = 0; // when the pending frame is shown, in hundredths since start
-    bool hasPending = false;
+    // When the pending and the held frames are shown from, in hundredths since the start.
+    std::int64_t pendingSinceCs = 0;
+    std::int64_t heldSinceCs = 0;
+    bool hasHeld = false;
     std::uint64_t written = 0;
     std::string problem;
 };

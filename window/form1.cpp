@@ -206,6 +206,7 @@ void Form1::setFullScreen(bool on) {
     } else {
         fullScreen->hide();
         Picture1->showAll();
+        showPosition();
         if (isVisible()) activateWindow();
     }
     emit viewChanged();
@@ -236,11 +237,9 @@ quint64 Form1::passCount() const {
 }
 
 void Form1::showFrame() {
+    // Under the full-screen view the labels wait: they are set when the window comes back.
     PositionText& position = walk->positionText();
-    if (position.takeChanged()) {
-        setLabelText(*Label1, QString::fromLatin1(position.xText()));
-        setLabelText(*Label2, QString::fromLatin1(position.yText()));
-    }
+    if (!isFullScreenShown() && position.takeChanged()) showPosition();
     // Only the view on top is painted; the window under the full-screen view is painted whole
     // when it comes back.
     const DirtyBox changes = Picture1->raster().takeDirty();
@@ -258,6 +257,13 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void Form1::showPosition() {
+    const PositionText& position = walk->positionText();
+    if (*position.xText() == '\0') return; // no pass yet: the designed texts stay
+    setLabelText(*Label1, QString::fromLatin1(position.xText()));
+    setLabelText(*Label2, QString::fromLatin1(position.yText()));
 }
 
 // "Morvane v1.0.29 — recording 0:07"

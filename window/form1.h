@@ -70,6 +70,8 @@ private:
     void addMenu();
     void Form_Load();
     void showFrame();
+    // Sets the position labels from the last pass's text.
+    void showPosition();
     void showRecordingTime(int seconds);
 
     WalkState& state;

@@ -2,7 +2,6 @@
 #include "window_fixture.h"
 
 #include <QTemporaryDir>
-
 #include <cmath>
 
 // Run with QT_SCALE_FACTOR set: each surface pixel must become a solid block of device

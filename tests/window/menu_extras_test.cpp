@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "picture_actions.h"
 #include "window_fixture.h"
 
@@ -10,10 +11,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <tuple>
 
 namespace {
 
@@ -40,19 +37,6 @@ protected:
 
     PictureActions& pictures() { return *window.findChild<PictureActions*>(); }
 
-    template <typename T> T* waitForTopLevel(const char* name) {
-        T* found = nullptr;
-        std::ignore = QTest::qWaitFor(
-            [&] {
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (widget->objectName() == QLatin1String(name) && widget->isVisible())
-                        found = qobject_cast<T*>(widget);
-                return found != nullptr;
-            },
-            3000);
-        return found;
-    }
-
     // The raster as an image of exactly its pixels.
     QImage rasterImage() {
         QImage image(Raster::width, Raster::height, QImage::Format_RGB32);
@@ -76,29 +60,13 @@ protected:
     QTemporaryDir home;
 };
 
-// A 16 KiB tmpfs, which a picture of colour noise overflows. Mounting needs root.
-class FullDisk {
-public:
-    explicit FullDisk(const QString& path)
-        : path(path.toLocal8Bit()) {
-        QDir().mkpath(path);
-        mounted = ::mount("morvane-test", this->path.constData(), "tmpfs", 0, "size=16k") == 0;
-        if (!mounted) reason = std::strerror(errno);
-    }
-    ~FullDisk() {
-        if (mounted) ::umount2(path.constData(), MNT_DETACH);
-    }
-    QByteArray path;
-    bool mounted = false;
-    std::string reason;
-};
-
 } // namespace
 
 TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
     QMenu& top = find<QMenu>("mnuMorvane");
-    EXPECT_EQ(namesOf(top), (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
-                                         "mnuSavePicture", "mnuCopyPicture", "mnuRecord", "|", "mnuQuit"}));
+    EXPECT_EQ(namesOf(top),
+              (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
+                           "mnuSavePicture", "mnuCopyPicture", "mnuRecord", "|", "mnuQuit"}));
     EXPECT_EQ(window.menuBar()->actions().size(), 1);
     EXPECT_EQ(find<QMenu>("mnuSpeed").title(), "Speed");
     EXPECT_EQ(action("mnuSavePicture").text(), QString::fromUtf8("Save Picture\u2026"));
@@ -302,7 +270,7 @@ TEST_F(ExtrasTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {
 }
 
 TEST_F(ExtrasTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsTheOldOne) {
-    FullDisk disk(home.filePath("full"));
+    FullDisk disk(home.filePath("full").toStdString());
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
     // Colour noise does not compress to 16 KiB.
     press();

@@ -1,4 +1,5 @@
 #include "animation_recording.h"
+#include "full_disk.h"
 #include "gif_reader.h"
 #include "recording_actions.h"
 #include "window_fixture.h"
@@ -8,9 +9,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 #include <tuple>
 
 namespace {
@@ -37,37 +35,7 @@ protected:
         return {raster().words(), raster().words() + Raster::width * Raster::height};
     }
 
-    QMessageBox* shownMessage(const char* name) {
-        QMessageBox* found = nullptr;
-        std::ignore = QTest::qWaitFor(
-            [&] {
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (widget->objectName() == QLatin1String(name) && widget->isVisible())
-                        found = qobject_cast<QMessageBox*>(widget);
-                return found != nullptr;
-            },
-            3000);
-        return found;
-    }
-
     QTemporaryDir folder;
-};
-
-// A 16 KiB tmpfs, which a recording at full speed overflows at once. Mounting needs root.
-class FullDisk {
-public:
-    explicit FullDisk(const QString& path)
-        : path(path.toLocal8Bit()) {
-        QDir().mkpath(path);
-        mounted = ::mount("morvane-test", this->path.constData(), "tmpfs", 0, "size=16k") == 0;
-        if (!mounted) reason = std::strerror(errno);
-    }
-    ~FullDisk() {
-        if (mounted) ::umount2(path.constData(), MNT_DETACH);
-    }
-    QByteArray path;
-    bool mounted = false;
-    std::string reason;
 };
 
 } // namespace
@@ -127,14 +95,15 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
     EXPECT_LT(bytes.size(), 20'000u);
     GifReader gif(bytes);
     ASSERT_NE(gif.gif(), nullptr);
-    EXPECT_GT(gif.frames(), 100);
+    EXPECT_GT(gif.frames(), 20);
+    EXPECT_NEAR(gif.totalDelay(), 1000, 1);
     EXPECT_EQ(gif.replayed(), surface());
 }
 
 TEST_F(RecordingTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingStarts) {
     EXPECT_FALSE(recordings().recordTo(folder.filePath("missing/walk.gif")));
     EXPECT_FALSE(recordings().isRecording());
-    QMessageBox* message = shownMessage("recordFailedMessage");
+    QMessageBox* message = waitForTopLevel<QMessageBox>("recordFailedMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains("missing")) << message->text().toStdString();
     EXPECT_FALSE(message->informativeText().isEmpty());
@@ -144,7 +113,7 @@ TEST_F(RecordingTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingStarts) {
 }
 
 TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile) {
-    FullDisk disk(folder.filePath("full"));
+    FullDisk disk(folder.filePath("full").toStdString());
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
     const QString path = folder.filePath("full/walk.gif");
     {
@@ -157,7 +126,7 @@ TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile)
     for (int i = 0; i < 200 && recordings().isRecording(); ++i)
         advance(second / 10);
     EXPECT_FALSE(recordings().isRecording()) << "the recording went on on a full disk";
-    QMessageBox* message = shownMessage("recordFailedMessage");
+    QMessageBox* message = waitForTopLevel<QMessageBox>("recordFailedMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains("walk.gif")) << message->text().toStdString();
     EXPECT_FALSE(message->informativeText().isEmpty());
@@ -190,7 +159,7 @@ TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
     EXPECT_TRUE(recordings().isRecording());
     advance(2 * second);
     EXPECT_FALSE(recordings().isRecording());
-    QMessageBox* message = shownMessage("recordLimitMessage");
+    QMessageBox* message = waitForTopLevel<QMessageBox>("recordLimitMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains("long.gif")) << message->text().toStdString();
     message->accept();

@@ -8,11 +8,13 @@
 #include "walk_state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 // The window loop's clock: the system's steady clock until a test takes it over; from then on it
@@ -67,6 +69,20 @@ protected:
             clock.now += 1'000'000;
             if (window.walkLoop().isRunning()) window.walkLoop().runTurn();
         }
+    }
+
+    // The visible top-level window of that name and type, within three seconds.
+    template <typename T> T* waitForTopLevel(const char* name) {
+        T* found = nullptr;
+        std::ignore = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                        found = qobject_cast<T*>(widget);
+                return found != nullptr;
+            },
+            3000);
+        return found;
     }
 
     std::vector<std::uint32_t> snapshot() {
