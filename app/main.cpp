@@ -45,12 +45,7 @@ void applySettings(Form1& window, const CommandLine& command) {
         window.setSpeed(*command.speed);
     else if (command.screensaver || command.windowId || !command.recordPath.isEmpty())
         window.setSpeed(window.preferences().speed().value_or(slowSpeed));
-    if (command.zoom) {
-        int zoom = *command.zoom;
-        while (zoom > 1 && !window.zoomFits(zoom))
-            --zoom;
-        window.setZoom(zoom);
-    }
+    if (command.zoom) window.setZoom(window.fittingZoom(*command.zoom));
 }
 
 } // namespace

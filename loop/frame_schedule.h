@@ -30,7 +30,6 @@ public:
 
     // Sets the time between two frames; takes effect from the next start.
     void setFrameInterval(std::int64_t ns) { interval = ns; }
-    std::int64_t frameIntervalNs() const { return interval; }
 
     // Starts counting frames from now at this speed (passes a second, or fullSpeed); the first
     // frame is due one interval later.

@@ -50,7 +50,7 @@ bool AnimationRecording::start() {
         surfaceColours());
     startNs = lastNs = walk.now();
     if (!animation->start(raster.words(), startNs)) {
-        const QString why = file.errorString();
+        const QString why = writeProblem();
         cancel();
         return failWith(why);
     }
@@ -69,7 +69,7 @@ void AnimationRecording::showFrame(qint64 deadlineNs) {
     lastNs = std::max(lastNs, deadlineNs);
     if (!encoder->show(raster.words(), lastNs)) {
         encoder->drain();
-        const QString why = file.errorString();
+        const QString why = writeProblem();
         cancel();
         failWith(why);
         emit stoppedByItself(false);
@@ -88,12 +88,13 @@ bool AnimationRecording::finish() {
     const bool encoded = encoder->drain();
     encoder.reset();
     const bool written = encoded && animation->finish(raster.words(), std::max(lastNs, walk.now()));
-    animation.reset();
     if (!written || !file.commit()) {
-        const QString why = file.errorString();
+        const QString why = writeProblem();
+        animation.reset();
         file.cancelWriting();
         return failWith(why);
     }
+    animation.reset();
     complete = true;
     return true;
 }
@@ -103,6 +104,11 @@ void AnimationRecording::cancel() {
     encoder.reset();
     animation.reset();
     file.cancelWriting();
+}
+
+QString AnimationRecording::writeProblem() const {
+    if (file.error() != QFileDevice::NoError || !animation) return file.errorString();
+    return QString::fromStdString(animation->error());
 }
 
 bool AnimationRecording::failWith(const QString& why) {

@@ -50,6 +50,8 @@ signals:
 
 private:
     void showFrame(qint64 deadlineNs);
+    // Why writing failed: the file's reason, else the encoder's.
+    QString writeProblem() const;
     bool failWith(const QString& why);
 
     QString target;

@@ -32,8 +32,8 @@ constexpr int statusPixels = 18;
 constexpr QSize clientSize{335, 248};
 constexpr QPoint windowPlace{110, 122};
 
-// A control's place in the design at zoom 1, and its font. Labels size themselves to their text,
-// so only their top-left is given.
+// A control's place in the design at zoom 1, and its font. Labels size themselves to their text
+// and the surface to its scale, so only their top-left is given.
 struct ControlDesign {
     const char* name;
     QRect place;
@@ -42,7 +42,7 @@ struct ControlDesign {
 };
 
 constexpr std::array<ControlDesign, 7> controls{{
-    {"Picture1", {8, 8, 320, 200}, 0, false},
+    {"Picture1", {8, 8, 0, 0}, 0, false},
     {"Command1", {48, 216, 89, 25}, textPixels, false},
     {"Label5", {258, 216, 0, 0}, statusPixels, true},
     {"Label4", {216, 232, 0, 0}, textPixels, false},
@@ -82,10 +82,7 @@ Form1::Form1(WalkState& state, RandomSource& random, FrameSchedule::Clock clock,
     buildDesign();
     Form_Load();
     addMenu();
-    int remembered = kept.zoom();
-    while (remembered > 1 && !zoomFits(remembered))
-        --remembered;
-    setZoom(remembered);
+    setZoom(fittingZoom(kept.zoom()));
     if (const auto speed = kept.speed()) setSpeed(*speed);
     connect(walk, &WalkLoop::frameShown, this, &Form1::showFrame);
 }
@@ -136,7 +133,6 @@ void Form1::addMenu() {
     applyFixedLook(*this);
     setTextColour(*Label2, valueBlue);
     setTextColour(*Label1, valueBlue);
-    setZoom(1);
     move(windowPlace);
 }
 
@@ -154,9 +150,9 @@ void Form1::setZoom(int zoom) {
         widget->move(control.place.topLeft() * factor);
         if (control.fontPixels > 0)
             widget->setFont(fixedFont(control.fontPixels * factor, control.bold));
+        if (!control.place.isEmpty()) widget->setFixedSize(control.place.size() * factor);
         if (auto* label = qobject_cast<QLabel*>(widget)) label->adjustSize();
     }
-    Command1->setFixedSize(controls[1].place.size() * factor);
     Picture1->setScale(factor);
     scaleFixedLook(*this, factor);
     centralWidget()->setFixedSize(clientSize * factor);
@@ -175,6 +171,13 @@ bool Form1::zoomFits(int zoom) const {
     const QSize available = shown->availableGeometry().size();
     return zoom == 1 ||
            (needed.width() <= available.width() && needed.height() <= available.height());
+}
+
+int Form1::fittingZoom(int wanted) const {
+    int zoom = std::clamp(wanted, 1, largestZoom);
+    while (zoom > 1 && !zoomFits(zoom))
+        --zoom;
+    return zoom;
 }
 
 FullScreenView& Form1::fullScreenView() {

@@ -51,6 +51,8 @@ public:
     int zoom() const { return factor; }
     // Whether the window at that zoom fits the available area of its screen.
     bool zoomFits(int factor) const;
+    // The largest zoom up to the one wanted at which the window fits its screen.
+    int fittingZoom(int wanted) const;
     // Shows the surface alone on the whole screen, or brings the window back as it was.
     void setFullScreen(bool on);
     bool isFullScreenShown() const;
