@@ -2,15 +2,17 @@
 // walk going for a few seconds, and prints one JSON object: passes per second at full speed
 // (the best one-second window), repaints per second of the view that shows the walk and the
 // intervals between them, the passes per second and the process's CPU at each capped speed,
-// and the median time from a button press posted while the walk runs to its handler.
+// the same CPU when the window only repaints one pixel of the surface at the rates of those
+// frames (the least a paced frame can cost on this display), and the median time from a button
+// press posted while the walk runs to its handler.
 // With --record, all of it while recording an animation, and how fast the file grows.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
 //                      [--record FILE] [--screenshot FILE]
 
 #include "form1.h"
 #include "full_screen_view.h"
-#include "recording_actions.h"
 #include "random_source.h"
+#include "recording_actions.h"
 #include "speeds.h"
 #include "surface_view.h"
 #include "walk_state.h"
@@ -122,6 +124,21 @@ void runFor(int ms) {
     loop.exec();
 }
 
+// The process's CPU, in percent of a core, while the widget repaints one of its pixels this many
+// times a second and nothing else happens.
+double repaintFloorCpu(QWidget& widget, int perSecond, double seconds) {
+    QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frames, &QTimer::timeout, &widget, [&widget] { widget.repaint(0, 0, 1, 1); });
+    frames.start(1000 / perSecond);
+    runFor(200);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    runFor(static_cast<int>(seconds * 1000));
+    return 100.0 * (cpuSeconds() - cpuBefore) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -224,6 +241,12 @@ int main(int argc, char* argv[]) {
     }
     window.findChild<QAction*>(QStringLiteral("mnuSpeedFull"))->trigger();
 
+    // The floor under those figures: the walk stopped, one pixel repainted per frame.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    const double floorEveryFrame = repaintFloorCpu(*shown, 60, pacedSeconds);
+    const double floorEveryThird = repaintFloorCpu(*shown, 20, pacedSeconds);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
     // Each measured press stops the walk; an unmeasured one starts it again.
     Presser presser(button);
     std::vector<double> latencies;
@@ -249,11 +272,14 @@ int main(int argc, char* argv[]) {
     std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, "
                 "\"frame_interval_ms\": {\"mean\": %.2f, \"sd\": %.2f, \"min\": %.2f, "
                 "\"max\": %.2f}, \"refresh_hz\": %.1f, \"paced_passes_per_s\": {%s}, "
-                "\"paced_cpu_percent\": {%s}, \"press_latency_ms\": %.2f, "
+                "\"paced_cpu_percent\": {%s}, "
+                "\"repaint_floor_cpu_percent\": {\"60\": %.2f, \"20\": %.2f}, "
+                "\"press_latency_ms\": %.2f, "
                 "\"presses_measured\": %zu, \"recorded_full_bytes_per_s\": %.0f, "
                 "\"recorded_crawl_bytes_per_s\": %.0f}\n",
                 passesPerSecond, framesPerSecond, frames.mean, frames.sd, frames.min, frames.max,
-                window.screen()->refreshRate(), paced.c_str(), pacedCpu.c_str(), median(latencies),
-                latencies.size(), fullBytesPerSecond, crawlBytesPerSecond);
+                window.screen()->refreshRate(), paced.c_str(), pacedCpu.c_str(), floorEveryFrame,
+                floorEveryThird, median(latencies), latencies.size(), fullBytesPerSecond,
+                crawlBytesPerSecond);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "full_screen_view.h"
 #include "morvane_menu.h"
 #include "picture_actions.h"
+#include "position_label.h"
 #include "random_source.h"
 #include "recording_actions.h"
 #include "speeds.h"
@@ -51,8 +52,9 @@ constexpr std::array<ControlDesign, 7> controls{{
     {"Label1", {176, 216, 0, 0}, textPixels, false},
 }};
 
-QLabel* makeLabel(QWidget& parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromLatin1(text), &parent);
+template <typename Label = QLabel>
+Label* makeLabel(QWidget& parent, const char* name, const char* text) {
+    auto* label = new Label(QString::fromLatin1(text), &parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -113,8 +115,8 @@ void Form1::buildDesign() {
     Label5->setAlignment(Qt::AlignCenter);
     Label4 = makeLabel(*client, "Label4", "Ypos");
     Label3 = makeLabel(*client, "Label3", "Xpos");
-    Label2 = makeLabel(*client, "Label2", "Label2");
-    Label1 = makeLabel(*client, "Label1", "Label1");
+    Label2 = makeLabel<PositionLabel>(*client, "Label2", "Label2");
+    Label1 = makeLabel<PositionLabel>(*client, "Label1", "Label1");
     Label1->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
     Label2->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
     Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));

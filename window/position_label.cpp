@@ -1,0 +1,113 @@
+#include "position_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+// The walk's positions run 0 to 320, so every size is kept, and at zoom 1 every picture; past
+// this many bytes of pictures the label starts again with none.
+constexpr std::size_t keptHints = 1024;
+constexpr qsizetype keptPictureBytes = 4 << 20;
+constexpr double metresPerInch = 0.0254;
+
+} // namespace
+
+PositionLabel::PositionLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize PositionLabel::sizeHint() const {
+    return hintsOf(text()).size;
+}
+
+QSize PositionLabel::minimumSizeHint() const {
+    return hintsOf(text()).minimum;
+}
+
+// Sizes measured at another device pixel ratio (the label moved to another screen) are dropped.
+const PositionLabel::Hints& PositionLabel::hintsOf(const QString& text) const {
+    if (devicePixelRatioF() != hintsRatio) {
+        hints.clear();
+        hintsRatio = devicePixelRatioF();
+    }
+    if (const auto known = hints.find(text); known != hints.end()) return known->second;
+    if (hints.size() >= keptHints) hints.clear();
+    return hints.insert_or_assign(text, Hints{QLabel::sizeHint(), QLabel::minimumSizeHint()})
+        .first->second;
+}
+
+// At a fractional device pixel ratio a label's device pixels depend on where it stands, so
+// there it is drawn afresh, on its own background as it is opaque.
+void PositionLabel::paintEvent(QPaintEvent* event) {
+    const double ratio = devicePixelRatioF();
+    if (ratio != std::floor(ratio) || frameWidth() != 0 || margin() != 0 || indent() > 0) {
+        QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+        QLabel::paintEvent(event);
+        return;
+    }
+    const QImage& picture = pictureOfText();
+    QPainter(this).drawImage(QPoint(0, 0), picture);
+}
+
+// Drawn once as QLabel draws a plain text with no frame, margin or indent: the style's item
+// text in the whole rectangle, on the label's own background.
+const QImage& PositionLabel::pictureOfText() {
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (const auto known = pictures.find(text()); known != pictures.end()) {
+        if (known->second.size() == pixels && known->second.devicePixelRatio() == ratio)
+            return known->second;
+        pictureBytes -= known->second.sizeInBytes();
+        pictures.erase(known);
+    }
+    if (pictureBytes >= keptPictureBytes) forgetPictures();
+    QImage picture(pixels, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    // The label's own resolution, for fonts sized in points.
+    picture.setDotsPerMeterX(qRound(logicalDpiX() / metresPerInch));
+    picture.setDotsPerMeterY(qRound(logicalDpiY() / metresPerInch));
+    picture.fill(palette().color(backgroundRole()));
+    QPainter painter(&picture);
+    painter.setFont(font());
+    const int direction =
+        layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | direction;
+    style()->drawItemText(&painter, rect(), flags, palette(), isEnabled(), text(),
+                          foregroundRole());
+    painter.end();
+    pictureBytes += picture.sizeInBytes();
+    return pictures.emplace(text(), std::move(picture)).first->second;
+}
+
+void PositionLabel::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ContentsRectChange:
+        forget();
+        break;
+    default:
+        break;
+    }
+    QLabel::changeEvent(event);
+}
+
+void PositionLabel::forget() {
+    hints.clear();
+    forgetPictures();
+}
+
+void PositionLabel::forgetPictures() {
+    pictures.clear();
+    pictureBytes = 0;
+}
