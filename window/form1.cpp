@@ -267,8 +267,8 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::showPosition() {
     const PositionText& position = walk->positionText();
     if (*position.xText() == '\0') return; // no pass yet: the designed texts stay
-    setLabelText(*Label1, QString::fromLatin1(position.xText()));
-    setLabelText(*Label2, QString::fromLatin1(position.yText()));
+    Label1->showText(QString::fromLatin1(position.xText()));
+    Label2->showText(QString::fromLatin1(position.yText()));
 }
 
 // "Morvane v1.0.29 — recording 0:07"

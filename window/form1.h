@@ -9,6 +9,7 @@
 class FullScreenView;
 class MorvaneMenu;
 class PictureActions;
+class PositionLabel;
 class QLabel;
 class QPushButton;
 class RandomSource;
@@ -81,8 +82,8 @@ private:
     Preferences kept;
     SurfaceView* Picture1;
     QPushButton* Command1;
-    QLabel* Label1;
-    QLabel* Label2;
+    PositionLabel* Label1;
+    PositionLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;

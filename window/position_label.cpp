@@ -21,26 +21,46 @@ PositionLabel::PositionLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    fitText();
 }
 
-QSize PositionLabel::sizeHint() const {
-    return hintsOf(text()).size;
+void PositionLabel::showText(const QString& shown) {
+    if (shown == text()) return;
+    setText(shown);
+    fitText();
 }
 
-QSize PositionLabel::minimumSizeHint() const {
-    return hintsOf(text()).minimum;
-}
-
-// Sizes measured at another device pixel ratio (the label moved to another screen) are dropped.
-const PositionLabel::Hints& PositionLabel::hintsOf(const QString& text) const {
+// QLabel's size for a text never goes below the label's minimum size, so a text not measured
+// yet is measured with the fixed size lifted. Sizes measured at another device pixel ratio (the
+// label moved to another screen) are dropped.
+void PositionLabel::fitText() {
     if (devicePixelRatioF() != hintsRatio) {
         hints.clear();
         hintsRatio = devicePixelRatioF();
     }
-    if (const auto known = hints.find(text); known != hints.end()) return known->second;
-    if (hints.size() >= keptHints) hints.clear();
-    return hints.insert_or_assign(text, Hints{QLabel::sizeHint(), QLabel::minimumSizeHint()})
-        .first->second;
+    auto known = hints.find(text());
+    if (known == hints.end()) {
+        if (hints.size() >= keptHints) hints.clear();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        known = hints.emplace(text(), Hints{QLabel::sizeHint(), QLabel::minimumSizeHint()}).first;
+    }
+    setFixedSize(known->second.size);
+}
+
+const PositionLabel::Hints* PositionLabel::hintsOf(const QString& text) const {
+    const auto known = hints.find(text);
+    return known == hints.end() || devicePixelRatioF() != hintsRatio ? nullptr : &known->second;
+}
+
+QSize PositionLabel::sizeHint() const {
+    const Hints* known = hintsOf(text());
+    return known ? known->size : QLabel::sizeHint();
+}
+
+QSize PositionLabel::minimumSizeHint() const {
+    const Hints* known = hintsOf(text());
+    return known ? known->minimum : QLabel::minimumSizeHint();
 }
 
 // At a fractional device pixel ratio a label's device pixels depend on where it stands, so
@@ -86,7 +106,9 @@ const QImage& PositionLabel::pictureOfText() {
     return pictures.emplace(text(), std::move(picture)).first->second;
 }
 
+// A new look is measured and drawn afresh.
 void PositionLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::PaletteChange:
@@ -95,11 +117,11 @@ void PositionLabel::changeEvent(QEvent* event) {
     case QEvent::LayoutDirectionChange:
     case QEvent::ContentsRectChange:
         forget();
+        fitText();
         break;
     default:
         break;
     }
-    QLabel::changeEvent(event);
 }
 
 void PositionLabel::forget() {

@@ -8,13 +8,17 @@
 
 // A plain one-line label whose text changes every frame. It keeps the size and the painted
 // pixels of the texts it has shown, so showing one of them again costs a copy instead of two
-// text layouts, and it is opaque, so nothing under it is painted. It looks exactly as a QLabel
-// with the same font, palette and text does.
+// text layouts; it is opaque, so nothing under it is painted; and its size is fixed to its
+// text's, so a new text of the same size asks for no layout. It looks exactly as a QLabel with
+// the same font, palette and text, sized to it, does.
 class PositionLabel final : public QLabel {
 public:
     PositionLabel(const QString& text, QWidget* parent);
 
-    // The size QLabel gives the current text, remembered per text.
+    // Shows the text at the size it needs.
+    void showText(const QString& text);
+
+    // The size QLabel gives the current text, remembered for each text shown.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -28,14 +32,17 @@ private:
         QSize minimum;
     };
 
-    const Hints& hintsOf(const QString& text) const;
+    // Fixes the label's size to the current text's, measuring the text the first time.
+    void fitText();
+    // The remembered sizes of the text, or none.
+    const Hints* hintsOf(const QString& text) const;
     // The label's pixels for the current text at its size.
     const QImage& pictureOfText();
     void forget();
     void forgetPictures();
 
-    mutable std::unordered_map<QString, Hints> hints;
-    mutable double hintsRatio = 0;
+    std::unordered_map<QString, Hints> hints;
+    double hintsRatio = 0;
     std::unordered_map<QString, QImage> pictures;
     qsizetype pictureBytes = 0;
 };

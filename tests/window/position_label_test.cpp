@@ -1,6 +1,8 @@
 #include "fixed_look.h"
 #include "position_label.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -34,6 +36,10 @@ struct Panel {
     }
 
     void show(const QString& text) {
+        if (auto* position = dynamic_cast<PositionLabel*>(label)) {
+            position->showText(text);
+            return;
+        }
         label->setText(text);
         label->adjustSize();
     }
@@ -104,4 +110,35 @@ TEST_F(PositionLabelTest, KeepsTheSizeOfEachText) {
     EXPECT_EQ(cached.label->size(), narrow);
     EXPECT_EQ(cached.label->sizeHint(), plain.label->sizeHint());
     EXPECT_EQ(cached.label->minimumSizeHint(), plain.label->minimumSizeHint());
+}
+
+// Counts the layout requests a widget receives.
+class LayoutRequests final : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+// A plain QLabel asks its parent for a layout at every new text; this one only when the text
+// needs another size, once it has measured the text.
+TEST_F(PositionLabelTest, AKnownTextOfTheSameSizeAsksForNoLayout) {
+    showBoth(QStringLiteral("43"));
+    showBoth(QStringLiteral("42"));
+    QCoreApplication::sendPostedEvents();
+    LayoutRequests plainRequests;
+    LayoutRequests cachedRequests;
+    plain.widget->installEventFilter(&plainRequests);
+    cached.widget->installEventFilter(&cachedRequests);
+    showBoth(QStringLiteral("43"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(cached.label->size(), plain.label->size());
+    EXPECT_EQ(plainRequests.count, 1);
+    EXPECT_EQ(cachedRequests.count, 0);
+    showBoth(QStringLiteral("143"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(cachedRequests.count, 1);
+    expectSameAsQLabel(QStringLiteral("143"));
 }
