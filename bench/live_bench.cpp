@@ -125,12 +125,21 @@ void runFor(int ms) {
 }
 
 // The process's CPU, in percent of a core, while the widget repaints one of its pixels this many
-// times a second and nothing else happens.
+// times a second and nothing else happens. Each repaint waits for its own deadline, as the loop
+// does, so 60 a second is 60 and not one every 16 ms.
 double repaintFloorCpu(QWidget& widget, int perSecond, double seconds) {
+    QElapsedTimer since;
+    since.start();
+    qint64 repaints = 0;
     QTimer frames;
+    frames.setSingleShot(true);
     frames.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frames, &QTimer::timeout, &widget, [&widget] { widget.repaint(0, 0, 1, 1); });
-    frames.start(1000 / perSecond);
+    QObject::connect(&frames, &QTimer::timeout, &widget, [&] {
+        widget.repaint(0, 0, 1, 1);
+        const qint64 next = ++repaints * 1000 / perSecond;
+        frames.start(static_cast<int>(std::max<qint64>(next - since.elapsed(), 0)));
+    });
+    frames.start(0);
     runFor(200);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer timer;
