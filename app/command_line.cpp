@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -111,11 +112,30 @@ std::optional<quint64> windowIdFrom(const QString& text) {
     return id;
 }
 
-// --render with --passes, or --record with --seconds and a capped speed.
+// A whole number from 0 to 2^64 - 1, in decimal digits alone.
+std::optional<quint64> seedFrom(const QString& text) {
+    if (text.isEmpty() || !std::ranges::all_of(text, [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 seed = text.toULongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return seed;
+}
+
+// --render with --passes, or --record with --seconds and a capped speed; either with --seed.
 void readHeadless(const QCommandLineParser& parser, const QCommandLineOption& render,
                   const QCommandLineOption& passes, const QCommandLineOption& record,
-                  const QCommandLineOption& seconds, CommandLine& command,
-                  const std::function<void(const QString&)>& refuse) {
+                  const QCommandLineOption& seconds, const QCommandLineOption& seed,
+                  CommandLine& command, const std::function<void(const QString&)>& refuse) {
+    if (parser.isSet(seed) && !parser.isSet(render) && !parser.isSet(record))
+        return refuse("--seed goes with --render or --record.");
+    if (parser.isSet(seed)) {
+        command.seed = seedFrom(parser.value(seed));
+        if (!command.seed)
+            return refuse(QStringLiteral("--seed: '%1' is not a whole number from 0 to "
+                                         "18446744073709551615.")
+                              .arg(parser.value(seed)));
+    }
     if (parser.isSet(passes) && !parser.isSet(render))
         return refuse("--passes goes with --render.");
     if (parser.isSet(seconds) && !parser.isSet(record))
@@ -188,6 +208,12 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const QCommandLineOption seconds(QStringLiteral("seconds"),
                                      QStringLiteral("How long --record records: 0.1 to 600."),
                                      QStringLiteral("s"));
+    const QCommandLineOption seed(
+        QStringLiteral("seed"),
+        QStringLiteral("Makes --render and --record repeatable: the walk reseeds from a "
+                       "simulated clock that starts at n (0 to 18446744073709551615), so the "
+                       "same seed and options write the same file."),
+        QStringLiteral("n"));
     ValueOption valued[] = {
         valueOption("speed", "speed", "The speed", speedValues()),
         valueOption("zoom", "1..4", "The window's zoom", numbered("mnuZoom", Form1::largestZoom)),
@@ -204,8 +230,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     };
     parser.addOption(help);
     parser.addOption(version);
-    for (const auto* option :
-         {&run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes, &record, &seconds})
+    for (const auto* option : {&run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes,
+                               &record, &seconds, &seed})
         parser.addOption(*option);
     for (const ValueOption& option : valued)
         parser.addOption(option.option);
@@ -255,7 +281,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         command.fullScreen = parser.isSet(fullScreen);
         command.screensaver = parser.isSet(screensaver);
         if (command.action == Action::Run)
-            readHeadless(parser, render, passes, record, seconds, command, refuse);
+            readHeadless(parser, render, passes, record, seconds, seed, command, refuse);
         QString id = parser.value(windowId);
         if (id.isEmpty() && command.screensaver) id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
         if (!id.isEmpty()) {
@@ -267,8 +293,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         }
     }
     if (command.action == Action::Error)
-        command.text = QStringLiteral("%1: %2\n\n%3")
-                           .arg(QCoreApplication::applicationName(), command.text, usage);
+        command.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n")
+                           .arg(QCoreApplication::applicationName(), command.text);
     command.platform = parser.value(QStringLiteral("platform"));
     return command;
 }

@@ -10,7 +10,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Error };
 
     Action action = Action::Run;
-    // The help text, the version line, or the error followed by the usage.
+    // The help text, the version line, or the error followed by where to find the help.
     QString text;
     // The platform asked for with -platform, if any.
     QString platform;
@@ -31,6 +31,8 @@ struct CommandLine {
     qint64 passes = 0;
     QString recordPath;
     double seconds = 0;
+    // For --render and --record: the random source reseeds from a simulated clock starting here.
+    std::optional<quint64> seed;
 
     // Reads the program's arguments, the program name first; the environment gives
     // XSCREENSAVER_WINDOW.

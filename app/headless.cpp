@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "form1.h"
 #include "picture_file.h"
+#include "simulated_clock.h"
 #include "surface_view.h"
 #include "walk_loop.h"
 #include "walk_pass.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr qint64 stepNs = 1'000'000;
+constexpr qint64 passNs = 1'000;
 
 SurfaceView& surfaceOf(Form1& window) {
     return *window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
@@ -31,19 +33,21 @@ int renderPicture(Form1& window, WalkState& state, RandomSource& random,
     SurfaceView& surface = surfaceOf(window);
     RasterWalkEngine engine(state, random, surface.raster());
     PositionText text;
-    for (qint64 pass = 0; pass < command.passes; ++pass)
+    for (qint64 pass = 0; pass < command.passes; ++pass) {
         runPass(engine, state, text);
+        SimulatedClock::advance(passNs);
+    }
     const QString reason = writePng(surface.snapshot(), command.renderPath);
     return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
 }
 
-int recordAnimation(Form1& window, const CommandLine& command, qint64& clock) {
+int recordAnimation(Form1& window, const CommandLine& command) {
     AnimationRecording recording(command.recordPath, surfaceOf(window).raster(), window.walkLoop());
     if (!recording.start()) return refused(command.recordPath, recording.problem());
-    const qint64 end = clock + static_cast<qint64>(command.seconds * 1e9);
+    const qint64 end = SimulatedClock::now() + static_cast<qint64>(command.seconds * 1e9);
     window.Command1_Click();
-    while (clock < end) {
-        clock += stepNs;
+    while (SimulatedClock::now() < end) {
+        SimulatedClock::advance(stepNs);
         window.walkLoop().runTurn();
     }
     window.Command1_Click();

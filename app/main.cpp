@@ -6,6 +6,7 @@
 #include "headless.h"
 #include "quit_signals.h"
 #include "random_source.h"
+#include "simulated_clock.h"
 #include "speeds.h"
 #include "version.h"
 #include "walk_state.h"
@@ -37,13 +38,15 @@ void endNow() {
 // What the command line sets for this run: the design's settings through their menu items, as
 // if chosen there, and the speed and the zoom without remembering them. A screensaver walks at
 // Slow unless a speed is given or was chosen before; a recording without a display at Slow
-// unless a speed is given.
+// unless a speed is given, whatever was chosen before, so that it depends on its options alone.
 void applySettings(Form1& window, const CommandLine& command) {
     for (const QString& item : command.choices)
         window.findChild<QAction*>(item)->trigger();
     if (command.speed)
         window.setSpeed(*command.speed);
-    else if (command.screensaver || command.windowId || !command.recordPath.isEmpty())
+    else if (!command.recordPath.isEmpty())
+        window.setSpeed(slowSpeed);
+    else if (command.screensaver || command.windowId)
         window.setSpeed(window.preferences().speed().value_or(slowSpeed));
     if (command.zoom) window.setZoom(window.fittingZoom(*command.zoom));
 }
@@ -75,16 +78,17 @@ int main(int argc, char* argv[]) {
         DisplayStartGuard guard(command.platform);
         application = std::make_unique<QApplication>(argc, argv);
     }
-    RandomSource random;
+    // With a seed, the random source reseeds from the simulated clock instead of the system's.
+    if (command.seed) SimulatedClock::setSeed(*command.seed);
+    RandomSource random(command.seed ? &SimulatedClock::seeded : nullptr);
     WalkState state;
     // Recording without a display runs on simulated time, which it moves itself.
-    qint64 simulated = FrameSchedule::steadyClock();
-    FrameSchedule::Clock clock = FrameSchedule::steadyClock;
-    if (!command.recordPath.isEmpty()) clock = [&simulated] { return simulated; };
+    const FrameSchedule::Clock clock =
+        command.recordPath.isEmpty() ? &FrameSchedule::steadyClock : &SimulatedClock::now;
     Form1 window(state, random, clock);
     applySettings(window, command);
     if (!command.renderPath.isEmpty()) return renderPicture(window, state, random, command);
-    if (!command.recordPath.isEmpty()) return recordAnimation(window, command, simulated);
+    if (!command.recordPath.isEmpty()) return recordAnimation(window, command);
     QuitSignals quitSignals;
 
     if (command.windowId) {
@@ -110,7 +114,7 @@ int main(int argc, char* argv[]) {
         window.Command1_Click();
         return application->exec();
     }
-    QObject::connect(&quitSignals, &QuitSignals::received, &QApplication::closeAllWindows);
+    QObject::connect(&quitSignals, &QuitSignals::received, &window, &Form1::quit);
     window.show();
     if (command.fullScreen) window.setFullScreen(true);
     if (command.run) window.Command1_Click();

@@ -5,10 +5,12 @@
 // the same CPU when the window only repaints one pixel of the surface at the rates of those
 // frames (the least a paced frame can cost on this display), and the median time from a button
 // press posted while the walk runs to its handler.
-// With --record, all of it while recording an animation, and how fast the file grows.
+// With --record, all of it while recording an animation, how fast the file grows, and the share
+// of frames the encoder merged because it was behind.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
 //                      [--record FILE] [--screenshot FILE]
 
+#include "animation_recording.h"
 #include "form1.h"
 #include "full_screen_view.h"
 #include "random_source.h"
@@ -148,6 +150,17 @@ double repaintFloorCpu(QWidget& widget, int perSecond, double seconds) {
     return 100.0 * (cpuSeconds() - cpuBefore) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
 }
 
+// What the recording in progress has done so far; zeros without one.
+struct RecordingCount {
+    quint64 bytes = 0, frames = 0, merged = 0;
+};
+
+RecordingCount countOf(const RecordingActions& recordings) {
+    const AnimationRecording* recording = recordings.current();
+    if (!recording) return {};
+    return {recording->bytesWritten(), recording->framesShown(), recording->framesMerged()};
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -198,7 +211,7 @@ int main(int argc, char* argv[]) {
     QTest::qWait(300);
     QElapsedTimer elapsed;
     elapsed.start();
-    const quint64 bytesBefore = recordings.bytesRecorded();
+    const RecordingCount fullBefore = countOf(recordings);
     paints.recording = true;
     // The best of one-second windows, as the engine benchmark reports the best of its runs.
     double passesPerSecond = 0;
@@ -214,8 +227,14 @@ int main(int argc, char* argv[]) {
     }
     paints.recording = false;
     const double runSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    const RecordingCount fullAfter = countOf(recordings);
     const double fullBytesPerSecond =
-        static_cast<double>(recordings.bytesRecorded() - bytesBefore) / runSeconds;
+        static_cast<double>(fullAfter.bytes - fullBefore.bytes) / runSeconds;
+    const quint64 fullFrames = fullAfter.frames - fullBefore.frames;
+    const double fullMergedPercent =
+        fullFrames ? 100.0 * static_cast<double>(fullAfter.merged - fullBefore.merged) /
+                         static_cast<double>(fullFrames)
+                   : 0.0;
     const double framesPerSecond = static_cast<double>(paints.times.size()) / runSeconds;
     const Spread frames = intervals(paints.times);
     if (!screenshot.isEmpty()) window.screen()->grabWindow(window.winId()).save(screenshot);
@@ -231,7 +250,7 @@ int main(int argc, char* argv[]) {
         runFor(200);
         const quint64 before = window.passCount();
         const double cpuBefore = cpuSeconds();
-        const quint64 recordedBefore = recordings.bytesRecorded();
+        const quint64 recordedBefore = countOf(recordings).bytes;
         QElapsedTimer timer;
         timer.start();
         runFor(static_cast<int>(pacedSeconds * 1000));
@@ -240,7 +259,7 @@ int main(int argc, char* argv[]) {
         const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
         if (speed.passesPerSecond == speeds.back().passesPerSecond)
             crawlBytesPerSecond =
-                static_cast<double>(recordings.bytesRecorded() - recordedBefore) / wall;
+                static_cast<double>(countOf(recordings).bytes - recordedBefore) / wall;
         const std::string separator = paced.empty() ? "" : ", ";
         paced += separator + "\"" + speed.caption +
                  "\": " + std::to_string(static_cast<long>(std::lround(rate)));
@@ -278,17 +297,23 @@ int main(int argc, char* argv[]) {
     if (recordings.isRecording() && !recordings.stop()) return 1;
     window.close();
 
+    std::string recorded;
+    if (!recordTo.isEmpty()) {
+        char figures[160];
+        std::snprintf(figures, sizeof figures,
+                      ", \"recorded_full_bytes_per_s\": %.0f, \"recorded_full_merged_percent\": "
+                      "%.2f, \"recorded_crawl_bytes_per_s\": %.0f",
+                      fullBytesPerSecond, fullMergedPercent, crawlBytesPerSecond);
+        recorded = figures;
+    }
     std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, "
                 "\"frame_interval_ms\": {\"mean\": %.2f, \"sd\": %.2f, \"min\": %.2f, "
                 "\"max\": %.2f}, \"refresh_hz\": %.1f, \"paced_passes_per_s\": {%s}, "
                 "\"paced_cpu_percent\": {%s}, "
                 "\"repaint_floor_cpu_percent\": {\"60\": %.2f, \"20\": %.2f}, "
-                "\"press_latency_ms\": %.2f, "
-                "\"presses_measured\": %zu, \"recorded_full_bytes_per_s\": %.0f, "
-                "\"recorded_crawl_bytes_per_s\": %.0f}\n",
+                "\"press_latency_ms\": %.2f, \"presses_measured\": %zu%s}\n",
                 passesPerSecond, framesPerSecond, frames.mean, frames.sd, frames.min, frames.max,
                 window.screen()->refreshRate(), paced.c_str(), pacedCpu.c_str(), floorEveryFrame,
-                floorEveryThird, median(latencies), latencies.size(), fullBytesPerSecond,
-                crawlBytesPerSecond);
+                floorEveryThird, median(latencies), latencies.size(), recorded.c_str());
     return 0;
 }

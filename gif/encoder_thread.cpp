@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-EncoderThread::EncoderThread(GifAnimation& animation, std::function<bool()> settle)
+EncoderThread::EncoderThread(GifAnimation& animation, Pace pace, std::function<bool()> settle)
     : animation(animation)
+    , pace(pace)
     , settle(std::move(settle))
     , worker(&EncoderThread::run, this) {}
 
@@ -16,10 +17,14 @@ bool EncoderThread::show(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (failure) return false;
     constexpr std::size_t count = GifAnimation::width * GifAnimation::height;
     {
-        std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
+        if (pace == Pace::simulated)
+            roomMade.wait(guard, [this] { return queue.size() < longestQueue || failure; });
+        if (failure) return false;
         if (queue.size() >= longestQueue) {
             std::copy_n(pixels, count, queue.back().pixels.begin());
             queue.back().timeNs = timeNs;
+            ++merged;
         } else {
             std::vector<std::uint32_t> buffer;
             if (!spare.empty()) {
@@ -53,9 +58,10 @@ void EncoderThread::run() {
         queue.pop_front();
         guard.unlock();
         const bool ok = !failure && animation.show(frame.pixels.data(), frame.timeNs) && settle();
-        if (!ok) failure = true;
         written = animation.bytesWritten();
         guard.lock();
+        if (!ok) failure = true;
         spare.push_back(std::move(frame.pixels));
+        roomMade.notify_one();
     }
 }

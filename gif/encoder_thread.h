@@ -11,14 +11,18 @@
 #include <thread>
 #include <vector>
 
-// Writes an animation's frames on a thread of its own, so that whoever shows the pictures never
-// waits for the encoder or the disk. At most a few frames wait; when the encoder falls behind,
-// the newest picture takes the place of the last one waiting, as the animation would merge them.
+// Writes an animation's frames on a thread of its own. At most a few frames wait for the encoder.
+// In real time whoever shows the pictures never waits: when the encoder falls behind, the newest
+// picture takes the place of the last one waiting, and the merge is counted. In simulated time
+// every frame is kept: the one who shows them waits for a place in the queue, so the same run
+// makes the same file however busy the machine is.
 class EncoderThread final {
 public:
+    enum class Pace { realTime, simulated };
+
     // After each frame, settle runs on the encoding thread (to push the frame to the disk); a
     // false from it fails the animation like a failed write.
-    EncoderThread(GifAnimation& animation, std::function<bool()> settle);
+    EncoderThread(GifAnimation& animation, Pace pace, std::function<bool()> settle);
     ~EncoderThread();
     EncoderThread(const EncoderThread&) = delete;
     EncoderThread& operator=(const EncoderThread&) = delete;
@@ -31,6 +35,8 @@ public:
     bool failed() const { return failure; }
     // The bytes written so far.
     std::uint64_t bytesWritten() const { return written; }
+    // How many pictures were merged into the one after them because the encoder was behind.
+    std::uint64_t mergedFrames() const { return merged; }
 
 private:
     struct Frame {
@@ -42,13 +48,16 @@ private:
     void run();
 
     GifAnimation& animation;
+    Pace pace;
     std::function<bool()> settle;
     std::mutex lock;
     std::condition_variable changed;
+    std::condition_variable roomMade;
     std::deque<Frame> queue;
     std::vector<std::vector<std::uint32_t>> spare;
     bool ending = false;
     std::atomic<bool> failure = false;
     std::atomic<std::uint64_t> written = 0;
+    std::uint64_t merged = 0;
     std::thread worker;
 };

@@ -29,6 +29,7 @@ GifAnimation::GifAnimation(Write write, std::vector<std::uint32_t> palette)
     , palette(std::move(palette))
     , pending(width * height)
     , held(width * height)
+    , next(width * height)
     , onScreen(width * height) {}
 
 GifAnimation::~GifAnimation() {
@@ -72,32 +73,47 @@ bool GifAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
     std::fill(onScreen.begin(), onScreen.end(), ~pixels[0]); // differs everywhere: a whole frame
     std::copy_n(pixels, width * height, pending.begin());
     hasHeld = false;
+    hasNext = false;
     pendingSinceCs = 0;
     return true;
 }
 
 // The newest picture waits as the pending frame, and the one before it as the held frame, until
 // the time each is shown for is known: so that the last frame, however soon it comes, can still
-// be merged into the one before it and the delays add up to the recorded time.
+// be merged into the one before it and the delays add up to the recorded time. A change that
+// comes sooner than the shortest delay after the pending frame began waits as the next frame
+// and is shown once that delay is up; a later change before then takes its place.
 bool GifAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (!gif) return fail("the animation was not started");
-    if (std::equal(pixels, pixels + width * height, pending.begin())) return true;
+    const std::vector<std::uint32_t>& latest = hasNext ? next : pending;
+    if (std::equal(pixels, pixels + width * height, latest.begin())) return true;
     const std::int64_t nowCs = hundredthsSince(startNs, timeNs);
-    if (nowCs - pendingSinceCs >= shortestDelayCs) {
-        if (hasHeld && !writeFrame(held, pendingSinceCs - heldSinceCs)) return false;
-        std::swap(held, pending);
-        heldSinceCs = pendingSinceCs;
-        hasHeld = true;
-        pendingSinceCs = nowCs;
+    const std::int64_t nextSinceCs = pendingSinceCs + shortestDelayCs;
+    if (hasNext && nowCs >= nextSinceCs) {
+        if (!moveOn(next.data(), nextSinceCs)) return false;
+        hasNext = false;
     }
-    // Sooner than that, the change joins the pending frame.
+    if (nowCs >= pendingSinceCs + shortestDelayCs) return moveOn(pixels, nowCs);
+    std::copy_n(pixels, width * height, next.begin());
+    hasNext = true;
+    return true;
+}
+
+bool GifAnimation::moveOn(const std::uint32_t* pixels, std::int64_t sinceCs) {
+    if (hasHeld && !writeFrame(held, pendingSinceCs - heldSinceCs)) return false;
+    std::swap(held, pending);
+    heldSinceCs = pendingSinceCs;
+    hasHeld = true;
     std::copy_n(pixels, width * height, pending.begin());
+    pendingSinceCs = sinceCs;
     return true;
 }
 
 bool GifAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (!show(pixels, timeNs)) return false;
     const std::int64_t endCs = hundredthsSince(startNs, timeNs);
+    // A waiting picture is the last one, and the pending frame has not lasted its shortest time.
+    if (std::exchange(hasNext, false)) std::swap(pending, next);
     bool written = true;
     if (endCs - pendingSinceCs >= shortestDelayCs || !hasHeld) {
         written = (!hasHeld || writeFrame(held, pendingSinceCs - heldSinceCs)) &&

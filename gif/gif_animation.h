@@ -12,7 +12,8 @@ struct GifFileType;
 // changes: GIF89a, looping forever, one exact global palette, a first frame of the whole
 // picture, then frames of only the changed rectangle. Delays are whole hundredths of a second
 // with the remainder carried, so the playing time follows the recorded time to within 1/100 s;
-// a frame less than 2/100 s after the one before is merged into the next. Pixels are 0xFFRRGGBB
+// a change less than 2/100 s after the frame before waits until those 2/100 s are up, and a
+// later change before then takes its place. Pixels are 0xFFRRGGBB
 // words, rows of 320; times are nanoseconds on any clock.
 class GifAnimation final {
 public:
@@ -50,6 +51,9 @@ private:
     Box changedBox(const std::vector<std::uint32_t>& frame) const;
     // Writes the frame, shown for the hundredths given (two at least).
     bool writeFrame(const std::vector<std::uint32_t>& frame, std::int64_t delayCs);
+    // Writes the held frame and makes the pending frame the held one and the picture the pending
+    // one, shown from the hundredth given.
+    bool moveOn(const std::uint32_t* pixels, std::int64_t sinceCs);
     bool fail(const std::string& what);
     static int output(GifFileType* gif, const std::uint8_t* bytes, int count);
 
@@ -58,12 +62,14 @@ private:
     GifFileType* gif = nullptr;
     std::vector<std::uint32_t> pending;
     std::vector<std::uint32_t> held;
+    std::vector<std::uint32_t> next;
     std::vector<std::uint32_t> onScreen;
     std::int64_t startNs = 0;
     // When the pending and the held frames are shown from, in hundredths since the start.
     std::int64_t pendingSinceCs = 0;
     std::int64_t heldSinceCs = 0;
     bool hasHeld = false;
+    bool hasNext = false;
     std::uint64_t written = 0;
     std::string problem;
 };

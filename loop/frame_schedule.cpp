@@ -19,6 +19,11 @@ std::int64_t FrameSchedule::steadyClock() {
         .count();
 }
 
+bool FrameSchedule::realTime() const {
+    const auto* function = clock.target<std::int64_t (*)()>();
+    return function && *function == &FrameSchedule::steadyClock;
+}
+
 void FrameSchedule::start(int passesPerSecond) {
     const std::int64_t now = clock();
     next = now + interval;

@@ -27,6 +27,8 @@ public:
 
     // The clock's reading now.
     std::int64_t now() const { return clock(); }
+    // Whether the clock is the system's steady clock, rather than a simulated one.
+    bool realTime() const;
 
     // Sets the time between two frames; takes effect from the next start.
     void setFrameInterval(std::int64_t ns) { interval = ns; }

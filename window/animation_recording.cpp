@@ -55,7 +55,9 @@ bool AnimationRecording::start() {
         return failWith(why);
     }
     // Each frame goes to the disk as it comes, so that a full disk stops the recording at once.
-    encoder = std::make_unique<EncoderThread>(*animation, [this] { return file.flush(); });
+    const auto pace =
+        walk.realTime() ? EncoderThread::Pace::realTime : EncoderThread::Pace::simulated;
+    encoder = std::make_unique<EncoderThread>(*animation, pace, [this] { return file.flush(); });
     connect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
     return true;
 }
@@ -67,6 +69,7 @@ qint64 AnimationRecording::recordedNs() const {
 void AnimationRecording::showFrame(qint64 deadlineNs) {
     if (!encoder) return;
     lastNs = std::max(lastNs, deadlineNs);
+    ++shown;
     if (!encoder->show(raster.words(), lastNs)) {
         encoder->drain();
         const QString why = writeProblem();

@@ -42,6 +42,10 @@ public:
     // Nanoseconds recorded so far, on the loop's clock.
     qint64 recordedNs() const;
     quint64 bytesWritten() const { return encoder ? encoder->bytesWritten() : 0; }
+    // The frames the loop has shown since the start, and how many of them the encoder, behind
+    // in real time, merged into the one after.
+    quint64 framesShown() const { return shown; }
+    quint64 framesMerged() const { return encoder ? encoder->mergedFrames() : 0; }
 
 signals:
     // The recording stopped by itself: a write failed (problem() says why) or a limit was
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<EncoderThread> encoder;
     qint64 startNs = 0;
     qint64 lastNs = 0;
+    quint64 shown = 0;
     bool complete = false;
     QString reason;
 };

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -199,8 +200,8 @@ bool Form1::isFullScreenShown() const {
     return fullScreen && fullScreen->isVisible();
 }
 
-// The window stays where it is, under the full-screen view, so that leaving brings it back
-// exactly as it was.
+// The window hides while the view is up, so that nothing of it stays in sight on another monitor
+// or for a screen reader, and comes back at the same place, size and zoom.
 void Form1::setFullScreen(bool on) {
     if (on == isFullScreenShown()) return;
     if (on) {
@@ -208,11 +209,18 @@ void Form1::setFullScreen(bool on) {
         if (screen()) view.setGeometry(screen()->geometry());
         view.showFullScreen();
         view.activateWindow();
+        hiddenUnderFullScreen = isVisible();
+        placeUnderFullScreen = pos();
+        hide();
     } else {
+        if (std::exchange(hiddenUnderFullScreen, false)) {
+            move(placeUnderFullScreen);
+            show();
+            activateWindow();
+        }
         fullScreen->hide();
         Picture1->showAll();
         showPosition();
-        if (isVisible()) activateWindow();
     }
     emit viewChanged();
 }
@@ -279,11 +287,18 @@ void Form1::showRecordingTime(int seconds) {
                        .arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
+// The window comes back from full screen first: closing a hidden window would not end the
+// program.
+void Form1::quit() {
+    setFullScreen(false);
+    close();
+}
+
 // A recording in progress is finished, complete and playable, before the window closes.
 void Form1::closeEvent(QCloseEvent* event) {
+    setFullScreen(false);
     if (recordings->isRecording()) recordings->stop();
     state.running = false;
     walk->stop();
-    if (fullScreen) fullScreen->hide();
     event->accept();
 }

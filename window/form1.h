@@ -34,6 +34,8 @@ public:
 
     // Switches the walk on or off.
     void Command1_Click();
+    // Closes the window, from full screen too, which ends the program.
+    void quit();
     // The loop that runs the walk.
     WalkLoop& walkLoop() { return *walk; }
     // How many passes have run since the window opened.
@@ -93,5 +95,8 @@ private:
     MorvaneMenu* menu;
     QString designedTitle;
     FullScreenView* fullScreen = nullptr;
+    // Whether the full-screen view hid the window, and where the window stood.
+    bool hiddenUnderFullScreen = false;
+    QPoint placeUnderFullScreen;
     int factor = 1;
 };

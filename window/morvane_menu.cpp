@@ -320,7 +320,7 @@ void MorvaneMenu::addCommands() {
          [this] { recordings.toggle(); }},
         {nullptr, {}, QKeySequence::UnknownKey, nullptr, {}},
         {"mnuQuit", QStringLiteral("Quit"), QKeySequence::Quit, "Ctrl+Q",
-         [this] { window.close(); }},
+         [this] { window.quit(); }},
     };
     for (const Command& command : commands) {
         if (!command.name) {

@@ -7,7 +7,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -24,8 +23,8 @@ PictureActions::PictureActions(SurfaceView& picture, QWidget& window, Preference
     , preferences(preferences) {}
 
 void PictureActions::save() {
-    QFileDialog* dialog = openSaveDialog(window, preferences, pictureFile);
-    connect(dialog, &QFileDialog::fileSelected, this, &PictureActions::saveTo);
+    askForFile(window, preferences, pictureFile, *this,
+               [this](const QString& path) { saveTo(path); });
 }
 
 bool PictureActions::saveTo(const QString& chosen) {

@@ -5,7 +5,6 @@
 #include "save_dialogs.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -38,8 +37,8 @@ void RecordingActions::toggle() {
         stop();
         return;
     }
-    QFileDialog* dialog = openSaveDialog(window, preferences, animationFile);
-    connect(dialog, &QFileDialog::fileSelected, this, &RecordingActions::recordTo);
+    askForFile(window, preferences, animationFile, *this,
+               [this](const QString& path) { recordTo(path); });
 }
 
 bool RecordingActions::recordTo(const QString& chosen) {
@@ -96,10 +95,6 @@ void RecordingActions::stoppedByItself(bool complete) {
                         recording->problem());
     recording.release()->deleteLater();
     emit recordingChanged(false);
-}
-
-quint64 RecordingActions::bytesRecorded() const {
-    return recording ? recording->bytesWritten() : 0;
 }
 
 void RecordingActions::tick() {

@@ -30,8 +30,8 @@ public:
     // Returns whether the file was made.
     bool stop();
     bool isRecording() const { return recording != nullptr; }
-    // The bytes of the recording in progress written so far.
-    quint64 bytesRecorded() const;
+    // The recording in progress, if any.
+    const AnimationRecording* current() const { return recording.get(); }
 
 signals:
     // Recording started or stopped.

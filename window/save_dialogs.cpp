@@ -2,7 +2,6 @@
 
 #include "preferences.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -21,11 +20,15 @@ QString startFolder(const Preferences& preferences) {
 } // namespace
 
 QWidget* dialogParent(QWidget& window) {
-    QWidget* active = QApplication::activeWindow();
-    return active ? active : &window;
+    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isFullScreen() && child->isVisible()) return child;
+    return &window;
 }
 
-QFileDialog* openSaveDialog(QWidget& window, const Preferences& preferences, const SaveKind& kind) {
+// The dialog has hidden itself by the time it signals finished, so a message shown then is not
+// a child of a dialog on its way out, and comes up on top of the window.
+void askForFile(QWidget& window, const Preferences& preferences, const SaveKind& kind,
+                QObject& receiver, std::function<void(const QString&)> chosen) {
     auto* dialog = new QFileDialog(dialogParent(window), QString::fromUtf8(kind.title),
                                    startFolder(preferences), QString::fromUtf8(kind.filter));
     dialog->setObjectName(QString::fromLatin1(kind.dialogName));
@@ -36,8 +39,13 @@ QFileDialog* openSaveDialog(QWidget& window, const Preferences& preferences, con
         QStringLiteral("morvane-%1.%2")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")),
                  QString::fromLatin1(kind.extension)));
+    QObject::connect(dialog, &QDialog::finished, &receiver,
+                     [dialog, chosen = std::move(chosen)](int result) {
+                         const QStringList files = dialog->selectedFiles();
+                         if (result == QDialog::Accepted && !files.isEmpty())
+                             chosen(files.constFirst());
+                     });
     dialog->open();
-    return dialog;
 }
 
 QString withExtension(const QString& path, const SaveKind& kind) {

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
 class Preferences;
 class QFileDialog;
@@ -15,12 +16,14 @@ struct SaveKind {
     const char* extension; // without the dot
 };
 
-// The window that dialogs and messages belong to: the active one (the full-screen view while it
-// is shown), else the main window.
+// The window that dialogs and messages belong to: the window's full-screen view while it is
+// shown, else the window itself.
 QWidget* dialogParent(QWidget& window);
 // Opens the window-modal save dialog in the folder last saved in, else in Pictures, else at home,
-// proposing morvane-yyyyMMdd-hhmmss with the kind's extension. It deletes itself when closed.
-QFileDialog* openSaveDialog(QWidget& window, const Preferences& preferences, const SaveKind& kind);
+// proposing morvane-yyyyMMdd-hhmmss with the kind's extension. Once the dialog has closed on a
+// file, chosen runs with its path, in the receiver's life; the dialog deletes itself.
+void askForFile(QWidget& window, const Preferences& preferences, const SaveKind& kind,
+                QObject& receiver, std::function<void(const QString&)> chosen);
 // The path with the kind's extension added when its file name has none.
 QString withExtension(const QString& path, const SaveKind& kind);
 // Shows a window-modal message that names the file and gives the reason.

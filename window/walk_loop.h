@@ -36,6 +36,8 @@ public:
 
     // The loop's clock now, in nanoseconds.
     qint64 now() const { return schedule.now(); }
+    // Whether the loop runs on the system's clock, rather than on a simulated one.
+    bool realTime() const { return schedule.realTime(); }
     // Signals a frame now, so that every view shows the walk as it stands.
     void showFrameNow();
 

@@ -2,6 +2,8 @@
 # The real program's command line, with no display at all: help and version on standard output
 # with status 0, an unknown option or argument on standard error with the usage and status 2,
 # and a start without a display that names the platform that failed and what it was given.
+# An unknown option or argument, or a bad value, gets one line that names it, then where the help
+# is, as GNU tools do, with status 2.
 set -euo pipefail
 program=$1
 version=$2
@@ -43,8 +45,9 @@ check_refused() {
     run "$@"
     [ "$status" -eq 2 ] || fail "$what: status $status"
     [ -z "$out" ] || fail "$what: wrote to stdout: $out"
-    grep -qF "morvane: $expected" <<<"$err" || fail "$what: no error message: $err"
-    grep -q '^Usage: morvane' <<<"$err" || fail "$what: no usage on stderr"
+    [ "$(sed -n 1p <<<"$err")" = "morvane: $expected" ] || fail "$what: said '$err'"
+    [ "$(sed -n 2p <<<"$err")" = "Try 'morvane --help'." ] || fail "$what: no pointer to the help: $err"
+    [ "$(wc -l <<<"$err")" -eq 2 ] || fail "$what: said more than two lines: $err"
 }
 check_refused "an unknown option" "Unknown option 'frobnicate'." --frobnicate
 check_refused "an unknown short option" "Unknown option 'x'." -x
@@ -65,8 +68,10 @@ done <<'EOF'
 --colours pastel qbasic, bright
 --background pink aqua, black, blue, brown, green, grey, orange, purple, red, yellow
 EOF
-check_refused "a window id that is no number" "--window-id: '0xfrog' is not a window id" --window-id 0xfrog
-check_refused "a screensaver window that is no number" "--window-id: 'nowhere' is not a window id" \
+check_refused "a window id that is no number" \
+    "--window-id: '0xfrog' is not a window id (a number, decimal or 0x-hex)." --window-id 0xfrog
+check_refused "a screensaver window that is no number" \
+    "--window-id: 'nowhere' is not a window id (a number, decimal or 0x-hex)." \
     --screensaver --window-id nowhere
 for good in "--speed Crawl" "--zoom 4" "--refresh on-wrap" "--spacing 6" "--colours bright" \
     "--background yellow" "--lines" "--run" "--full-screen" "--screensaver" "--window-id 0x1a00003"; do
@@ -104,17 +109,18 @@ echo "ok: a missing display is named"
 run --render "$work/walk.png" --passes 5000 --background black --colours bright
 [ "$status" -eq 0 ] || fail "--render: status $status, said $err"
 file "$work/walk.png" | grep -q 'PNG image data, 320 x 200' || fail "--render wrote $(file "$work/walk.png")"
-start=$(date +%s%N)
 run --record "$work/walk.gif" --seconds 8 --speed slow --lines
-took=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$status" -eq 0 ] || fail "--record: status $status, said $err"
-[ "$took" -lt 8000 ] || fail "--record of 8 s took $took ms"
 mapfile -t facts < <(python3 "$gif_facts" "$work/walk.gif" || true)
 [ "${facts[0]:-}" = GIF89a ] && [ "${facts[1]:-}" = "320 x 200" ] && [ "${facts[2]:-}" = yes ] ||
     fail "--record wrote ${facts[*]:-no GIF}"
 [ "${facts[5]:-0}" -ge 2 ] || fail "--record: a delay of ${facts[5]:-?} hundredths"
 [ "${facts[6]:-0}" -ge 799 ] && [ "${facts[6]:-0}" -le 801 ] ||
     fail "--record of 8 s plays ${facts[6]:-?} hundredths"
+# Every frame is kept: at Slow the picture changes at each of the 60 frames a second, which the
+# GIF shows every 2/100 s.
+[ "${facts[4]:-0}" -ge 390 ] && [ "${facts[7]:-99}" -le 3 ] ||
+    fail "--record of 8 s at Slow has ${facts[4]:-?} frames, the longest ${facts[7]:-?} hundredths"
 run --record "$work/crawl.gif" --seconds 10 --speed crawl
 [ "$(stat -c %s "$work/crawl.gif")" -lt 20000 ] || fail "10 s at Crawl take $(stat -c %s "$work/crawl.gif") bytes"
 while IFS='|' read -r what expected; do
@@ -128,7 +134,14 @@ done <<'EOF'
 --record NOPE.gif --seconds 601|--seconds: '601' is not a number from 0.1 to 600.
 --record NOPE.gif --seconds 2 --speed full|--record: the speed must be fast, medium, slow or crawl, not full.
 --passes 3|--passes goes with --render.
+--seed 3|--seed goes with --render or --record.
+--render NOPE.png --passes 9 --seed x|--seed: 'x' is not a whole number from 0 to 18446744073709551615.
+--render NOPE.png --passes 9 --seed -1|--seed: '-1' is not a whole number from 0 to 18446744073709551615.
+--render NOPE.png --passes 9 --seed 18446744073709551616|--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615.
+--render NOPE.png --passes 9 --seed 1.5|--seed: '1.5' is not a whole number from 0 to 18446744073709551615.
 EOF
+check_refused "an empty seed" "--seed: '' is not a whole number from 0 to 18446744073709551615." \
+    --render NOPE.png --passes 9 --seed ''
 [ ! -e NOPE.png ] && [ ! -e NOPE.gif ] || fail "a refused render or recording wrote a file"
 for target in "--render $work/missing/walk.png --passes 10" "--record $work/missing/walk.gif --seconds 1"; do
     # shellcheck disable=SC2086
@@ -138,6 +151,19 @@ for target in "--render $work/missing/walk.png --passes 10" "--record $work/miss
 done
 [ ! -e "$work/missing" ] || fail "an unwritable path left something behind"
 echo "ok: --render and --record without a display"
+
+# The same seed and options write the same bytes; another seed another walk.
+for kind in render record; do
+    extension=png options=(--passes 30000 --lines)
+    [ "$kind" = record ] && extension=gif options=(--seconds 3 --speed fast)
+    for seed_file in 18446744073709551615:a 18446744073709551615:b 0:c; do
+        run "--$kind" "$work/${seed_file#*:}.$extension" --seed "${seed_file%:*}" "${options[@]}"
+        [ "$status" -eq 0 ] || fail "--$kind --seed ${seed_file%:*}: status $status, said $err"
+    done
+    cmp -s "$work/a.$extension" "$work/b.$extension" || fail "--$kind: the same seed wrote different files"
+    cmp -s "$work/a.$extension" "$work/c.$extension" && fail "--$kind: another seed wrote the same file"
+done
+echo "ok: --seed"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all command line checks passed"

@@ -61,27 +61,38 @@ TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame)
     EXPECT_EQ(decoded.replayed(), picture);
 }
 
-// Frames at 60 a second come every 1.67 hundredths: each delay is at least two hundredths, the
-// changes merge, and the delays add up to the recorded time.
-TEST(GifAnimation, DelaysAreNeverBelowTwoHundredthsAndAddUpToTheRecordedTime) {
-    Recording recording;
-    auto picture = plain(0xFF000000);
-    ASSERT_TRUE(recording.animation.start(picture.data(), 5000 * ms));
+// Frames at 60 a second come every 1.67 hundredths: each delay is at least two hundredths, a
+// change that comes sooner waits for them and is shown then, so the file has a frame every
+// 2/100 s, and the delays add up to the recorded time, however soon after the last change the
+// recording ends.
+TEST(GifAnimation, DelaysAreTwoHundredthsAtSixtyChangesASecondAndAddUpToTheRecordedTime) {
     const std::int64_t frameNs = 16'666'667;
-    int frames = 0;
-    for (std::int64_t t = 5000 * ms + frameNs; t < 8000 * ms; t += frameNs, ++frames) {
-        picture[static_cast<std::size_t>(frames * 97 % pixelCount)] = palette[1 + frames % 4];
-        ASSERT_TRUE(recording.animation.show(picture.data(), t));
+    for (const std::int64_t endAfterNs :
+         {std::int64_t{0}, 4 * ms, 10 * ms, 16 * ms, 25 * ms, 40 * ms}) {
+        Recording recording;
+        auto picture = plain(0xFF000000);
+        ASSERT_TRUE(recording.animation.start(picture.data(), 5000 * ms));
+        int frames = 0;
+        std::int64_t t = 5000 * ms + frameNs;
+        for (; t < 8000 * ms; t += frameNs, ++frames) {
+            picture[static_cast<std::size_t>(frames * 97 % pixelCount)] = palette[1 + frames % 4];
+            ASSERT_TRUE(recording.animation.show(picture.data(), t));
+        }
+        picture[0] = 0xFF00FF00;
+        const std::int64_t end = t - frameNs + endAfterNs;
+        ASSERT_TRUE(recording.animation.finish(picture.data(), end));
+        GifReader decoded(recording.bytes);
+        ASSERT_NE(decoded.gif(), nullptr);
+        const int images = decoded.gif()->ImageCount;
+        EXPECT_GE(images, frames * 2 / 3 * 29 / 30) << "ending " << endAfterNs << " ns late";
+        for (int i = 0; i < images; ++i) {
+            EXPECT_GE(decoded.delayOf(i), 2) << "frame " << i;
+            EXPECT_LE(decoded.delayOf(i), i + 1 < images ? 2 : 5) << "frame " << i;
+        }
+        EXPECT_EQ(decoded.totalDelay(), (end - 5000 * ms) / (10 * ms))
+            << "ending " << endAfterNs << " ns late";
+        EXPECT_EQ(decoded.replayed(), picture) << "the last frame is not the picture at the end";
     }
-    picture[0] = 0xFF00FF00;
-    ASSERT_TRUE(recording.animation.finish(picture.data(), 8000 * ms));
-    GifReader decoded(recording.bytes);
-    ASSERT_NE(decoded.gif(), nullptr);
-    EXPECT_LT(decoded.gif()->ImageCount, frames);
-    for (int i = 0; i < decoded.gif()->ImageCount; ++i)
-        EXPECT_GE(decoded.delayOf(i), 2) << "frame " << i;
-    EXPECT_NEAR(decoded.totalDelay(), 300, 1);
-    EXPECT_EQ(decoded.replayed(), picture) << "the last frame is not the picture at the end";
 }
 
 TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the facts of a GIF file that the tests check, one per line:
 version, width x height, loops (yes/no), global palette size, frames, smallest delay and the sum
-of the delays in hundredths of a second. Exits 1 when the file is not a whole GIF."""
+of the delays in hundredths of a second, then the largest delay. Exits 1 when the file is not a whole GIF."""
 import struct
 import sys
 
@@ -46,7 +46,8 @@ def facts(data):
         else:
             raise ValueError("a damaged block")
     return [data[:6].decode(), "%d x %d" % (width, height), "yes" if loops else "no",
-            str(palette), str(frames), str(min(delays) if delays else 0), str(sum(delays))]
+            str(palette), str(frames), str(min(delays) if delays else 0), str(sum(delays)),
+            str(max(delays) if delays else 0)]
 
 
 try:

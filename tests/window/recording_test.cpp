@@ -95,7 +95,8 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
     EXPECT_LT(bytes.size(), 20'000u);
     GifReader gif(bytes);
     ASSERT_NE(gif.gif(), nullptr);
-    EXPECT_GT(gif.frames(), 20);
+    // 20 passes a second, each shown: only a pass that changed nothing adds no frame.
+    EXPECT_GT(gif.frames(), 150);
     EXPECT_NEAR(gif.totalDelay(), 1000, 1);
     EXPECT_EQ(gif.replayed(), surface());
 }

@@ -132,6 +132,34 @@ kill -TERM "$app"
 ended "SIGTERM after full screen"
 echo "ok: --full-screen"
 
+# Full screen hides the window, so nothing of it stays in view or for a screen reader; Escape
+# and F11 bring it back at the same place and size, at the same zoom. Ctrl+Q and SIGTERM in full
+# screen end the program as in the window.
+map_state() { xwininfo -id "$1" | sed -n 's/^ *Map State: //p'; }
+place_of() { xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left [XY]: *//p; s/^ *\(Width\|Height\): //p' | tr '\n' ' '; }
+for leave in Escape F11; do
+    start --zoom 2
+    before=$(place_of "$window")
+    xdotool key F11
+    sleep 0.8
+    [ "$(map_state "$window")" = IsViewable ] && fail "full screen left the window up ($leave)"
+    xdotool key "$leave"
+    sleep 0.8
+    [ "$(map_state "$window")" = IsViewable ] || fail "$leave did not bring the window back"
+    [ "$(place_of "$window")" = "$before" ] ||
+        fail "$leave brought the window back at $(place_of "$window"), not at $before"
+    xdotool key ctrl+q
+    ended "quit after leaving full screen with $leave"
+done
+for ending in ctrl+q SIGTERM; do
+    start
+    xdotool key F11
+    sleep 0.8
+    if [ "$ending" = SIGTERM ]; then kill -TERM "$app"; else xdotool key ctrl+q; fi
+    ended "$ending in full screen"
+done
+echo "ok: full screen hides the window and brings it back as it was"
+
 # A screensaver ends on a key and on a motion of more than 10 pixels, with status 0.
 for ending in key motion; do
     xdotool mousemove 500 500

@@ -2,6 +2,7 @@
 #include "full_screen_view.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 #include <QScreen>
 #include <cmath>
@@ -164,8 +165,17 @@ TEST_F(ViewTest, FullScreenShowsOnlyTheSurfaceScaledAndCentredOnBlackAndEscapeBr
             EXPECT_EQ(shown.pixelColor(corner), Qt::black) << corner.x();
         }
 
+    // Only the surface is up: the window and its controls are hidden, for a screen reader too.
+    EXPECT_FALSE(window.isVisible());
+    for (const char* control : {"Command1", "Label1", "Label5", "Picture1"}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&find<QWidget>(control));
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->state().invisible) << control << " is showing under the full-screen view";
+    }
+
     QTest::keyClick(&view(), Qt::Key_Escape);
     EXPECT_FALSE(view().isVisible());
+    EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(action("mnuFullScreen").isChecked());
     EXPECT_EQ(window.geometry(), place);
     EXPECT_EQ(window.zoom(), 2);
