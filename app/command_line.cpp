@@ -1,8 +1,9 @@
 #include "command_line.h"
 
-#include "form1.h"
-#include "morvane_menu.h"
+#include "backgrounds.h"
+#include "options.h"
 #include "speeds.h"
+#include "zoom.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using Action = CommandLine::Action;
 
 struct QtOption {
     const char* name;
@@ -43,20 +46,10 @@ constexpr QtOption qtOptions[] = {
     {"testability", false},
 };
 
-void addQtOptions(QCommandLineParser& parser) {
-    for (const QtOption& qt : qtOptions) {
-        QCommandLineOption option(QString::fromLatin1(qt.name));
-        if (qt.takesValue) option.setValueName(QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-}
-
-// A value an option takes, and the menu item (or number) it stands for.
+// A value an option takes, and what it sets.
 struct Value {
     QString name;
-    QString item;
-    int number = 0;
+    std::function<void(CommandLine&)> apply;
 };
 
 struct ValueOption {
@@ -64,237 +57,294 @@ struct ValueOption {
     std::vector<Value> values;
 };
 
+QString text(const char* latin1) {
+    return QString::fromLatin1(latin1);
+}
+
 std::vector<Value> speedValues() {
     std::vector<Value> values;
     for (const Speed& speed : speeds)
-        values.push_back({QString::fromLatin1(speed.caption).toLower(), {}, speed.passesPerSecond});
+        values.push_back({text(speed.key), [rate = speed.passesPerSecond](CommandLine& command) {
+                              command.speed = rate;
+                          }});
     return values;
 }
 
-std::vector<Value> numbered(const char* item, int last) {
+std::vector<Value> zoomValues() {
     std::vector<Value> values;
-    for (int n = 1; n <= last; ++n)
-        values.push_back({QString::number(n), QString::fromLatin1(item) + QString::number(n), n});
+    for (int factor = smallestZoom; factor <= largestZoom; ++factor)
+        values.push_back(
+            {QString::number(factor), [factor](CommandLine& command) { command.zoom = factor; }});
+    return values;
+}
+
+std::vector<Value> optionValues(const OptionGroup& group) {
+    std::vector<Value> values;
+    for (const OptionChoice& choice : group.choices)
+        values.push_back({text(choice.key),
+                          [&choice](CommandLine& command) { command.options.push_back(&choice); }});
     return values;
 }
 
 std::vector<Value> backgroundValues() {
     std::vector<Value> values;
-    const QStringList captions = MorvaneMenu::backgroundCaptions();
-    for (qsizetype i = 0; i < captions.size(); ++i)
-        values.push_back({captions[i].toLower(), QStringLiteral("mnuBGColorSetting%1").arg(i + 1)});
+    for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice)
+        values.push_back({text(backgrounds[static_cast<std::size_t>(choice - 1)].key),
+                          [choice](CommandLine& command) { command.background = choice; }});
     std::ranges::sort(values, {}, &Value::name);
     return values;
 }
 
-QString namesOf(const std::vector<Value>& values, const QString& separator) {
+QString namesOf(const std::vector<Value>& values) {
     QStringList names;
     for (const Value& value : values)
         names << value.name;
-    return names.join(separator);
+    return names.join(QStringLiteral(", "));
 }
 
 ValueOption valueOption(const char* name, const char* valueName, const char* description,
                         std::vector<Value> values) {
-    QCommandLineOption option(QString::fromLatin1(name),
-                              QString::fromLatin1(description) + QStringLiteral(": ") +
-                                  namesOf(values, QStringLiteral(", ")) + QLatin1Char('.'),
-                              QString::fromLatin1(valueName));
+    QCommandLineOption option(
+        text(name), text(description) + QStringLiteral(": ") + namesOf(values) + QLatin1Char('.'),
+        text(valueName));
     return {option, std::move(values)};
 }
 
 // A window id in decimal or, after 0x, in hexadecimal.
-std::optional<quint64> windowIdFrom(const QString& text) {
+std::optional<quint64> windowIdFrom(const QString& id) {
     bool ok = false;
-    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-    const quint64 id = (hex ? text.mid(2) : text).toULongLong(&ok, hex ? 16 : 10);
-    if (!ok || id == 0) return std::nullopt;
-    return id;
+    const bool hex = id.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const quint64 number = (hex ? id.mid(2) : id).toULongLong(&ok, hex ? 16 : 10);
+    if (!ok || number == 0) return std::nullopt;
+    return number;
 }
 
 // A whole number from 0 to 2^64 - 1, in decimal digits alone.
-std::optional<quint64> seedFrom(const QString& text) {
-    if (text.isEmpty() || !std::ranges::all_of(text, [](QChar c) { return c.isDigit(); }))
+std::optional<quint64> seedFrom(const QString& digits) {
+    if (digits.isEmpty() || !std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     bool ok = false;
-    const quint64 seed = text.toULongLong(&ok, 10);
+    const quint64 seed = digits.toULongLong(&ok, 10);
     if (!ok) return std::nullopt;
     return seed;
 }
 
-// --render with --passes, or --record with --seconds and a capped speed; either with --seed.
-void readHeadless(const QCommandLineParser& parser, const QCommandLineOption& render,
-                  const QCommandLineOption& passes, const QCommandLineOption& record,
-                  const QCommandLineOption& seconds, const QCommandLineOption& seed,
-                  CommandLine& command, const std::function<void(const QString&)>& refuse) {
-    if (parser.isSet(seed) && !parser.isSet(render) && !parser.isSet(record))
-        return refuse("--seed goes with --render or --record.");
-    if (parser.isSet(seed)) {
-        command.seed = seedFrom(parser.value(seed));
-        if (!command.seed)
-            return refuse(QStringLiteral("--seed: '%1' is not a whole number from 0 to "
-                                         "18446744073709551615.")
-                              .arg(parser.value(seed)));
-    }
-    if (parser.isSet(passes) && !parser.isSet(render))
-        return refuse("--passes goes with --render.");
-    if (parser.isSet(seconds) && !parser.isSet(record))
-        return refuse("--seconds goes with --record.");
-    if (parser.isSet(render) && parser.isSet(record))
-        return refuse("--render and --record cannot be given together.");
-    if (parser.isSet(render)) {
-        bool ok = false;
-        command.passes = parser.value(passes).toLongLong(&ok);
-        if (!ok || command.passes <= 0)
-            return refuse(QStringLiteral("--passes: '%1' is not a whole number of 1 or more.")
-                              .arg(parser.value(passes)));
-        command.renderPath = parser.value(render);
-    }
-    if (parser.isSet(record)) {
-        bool ok = false;
-        command.seconds = parser.value(seconds).toDouble(&ok);
-        if (!ok || command.seconds < 0.1 || command.seconds > 600)
-            return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
-                              .arg(parser.value(seconds)));
-        if (command.speed == fullSpeed)
-            return refuse("--record: the speed must be fast, medium, slow or crawl, not full.");
-        command.recordPath = parser.value(record);
-    }
+// Every option the program takes, and reading them.
+class Reader {
+public:
+    Reader();
+    CommandLine read(const QStringList& arguments);
+
+private:
+    QCommandLineOption flag(const char* name, const char* description);
+    QCommandLineOption valued(const char* name, const char* valueName, const char* description);
+    void refuse(const QString& error);
+    bool failed() const { return command.action == Action::Error; }
+    // Help and version; false when the run goes on.
+    bool readInformation();
+    void readSettings();
+    void readHeadless();
+    void readRender();
+    void readRecord();
+    void readSeed();
+    void readWindowId();
+    // The usage, named after the program.
+    QString usage() const;
+
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the version and exits.")};
+    QCommandLineOption run = flag("run", "Starts the walk at once.");
+    QCommandLineOption fullScreen =
+        flag("full-screen", "Opens with the surface on the whole screen.");
+    QCommandLineOption screensaver =
+        flag("screensaver",
+             "Runs as a screensaver: full screen, walking at once (at Slow unless a speed is "
+             "given or was chosen before), until a key, a mouse button or a mouse motion. Draws "
+             "in XSCREENSAVER_WINDOW when it is set.");
+    QCommandLineOption windowId =
+        valued("window-id", "id",
+               "Draws the running walk in this existing X11 window (decimal or 0x-hex) until it "
+               "is destroyed or the program gets SIGTERM.");
+    QCommandLineOption lines = flag("lines", "Marks are lines from a random point.");
+    QCommandLineOption render =
+        valued("render", "file.png",
+               "Writes the picture after --passes passes from the start as a PNG file, without "
+               "a display, and exits.");
+    QCommandLineOption passes = valued("passes", "n", "The passes --render runs: 1 or more.");
+    QCommandLineOption record =
+        valued("record", "file.gif",
+               "Records --seconds of the walk at a capped --speed (Slow unless given), in "
+               "simulated time at 60 frames a second, as an animated GIF, without a display, "
+               "and exits.");
+    QCommandLineOption seconds = valued("seconds", "s", "How long --record records: 0.1 to 600.");
+    QCommandLineOption seed =
+        valued("seed", "n",
+               "Makes --render and --record repeatable: the walk reseeds from a simulated clock "
+               "that starts at n (0 to 18446744073709551615), so the same seed and options "
+               "write the same file.");
+    std::vector<ValueOption> settings;
+    CommandLine command;
+};
+
+QCommandLineOption Reader::flag(const char* name, const char* description) {
+    return QCommandLineOption(text(name), text(description));
 }
 
-} // namespace
+QCommandLineOption Reader::valued(const char* name, const char* valueName,
+                                  const char* description) {
+    return QCommandLineOption(text(name), text(description), text(valueName));
+}
 
-CommandLine CommandLine::parse(const QStringList& arguments) {
-    QCommandLineParser parser;
+Reader::Reader() {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Watch a pixel wander at random and leave a coloured trail.\n\n"
                        "The options set this run only; Qt's own options, such as -platform and "
                        "-style, are accepted too."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the version and exits."));
-    const QCommandLineOption run(QStringLiteral("run"), QStringLiteral("Starts the walk at once."));
-    const QCommandLineOption fullScreen(
-        QStringLiteral("full-screen"),
-        QStringLiteral("Opens with the surface on the whole screen."));
-    const QCommandLineOption screensaver(
-        QStringLiteral("screensaver"),
-        QStringLiteral("Runs as a screensaver: full screen, walking at once (at Slow unless a "
-                       "speed is given or was chosen before), until a key, a mouse button or a "
-                       "mouse motion. Draws in XSCREENSAVER_WINDOW when it is set."));
-    const QCommandLineOption windowId(
-        QStringLiteral("window-id"),
-        QStringLiteral("Draws the running walk in this existing X11 window (decimal or 0x-hex) "
-                       "until it is destroyed or the program gets SIGTERM."),
-        QStringLiteral("id"));
-    const QCommandLineOption lines(QStringLiteral("lines"),
-                                   QStringLiteral("Marks are lines from a random point."));
-    const QCommandLineOption render(
-        QStringLiteral("render"),
-        QStringLiteral("Writes the picture after --passes passes from the start as a PNG file, "
-                       "without a display, and exits."),
-        QStringLiteral("file.png"));
-    const QCommandLineOption passes(QStringLiteral("passes"),
-                                    QStringLiteral("The passes --render runs: 1 or more."),
-                                    QStringLiteral("n"));
-    const QCommandLineOption record(
-        QStringLiteral("record"),
-        QStringLiteral("Records --seconds of the walk at a capped --speed (Slow unless given), "
-                       "in simulated time at 60 frames a second, as an animated GIF, without a "
-                       "display, and exits."),
-        QStringLiteral("file.gif"));
-    const QCommandLineOption seconds(QStringLiteral("seconds"),
-                                     QStringLiteral("How long --record records: 0.1 to 600."),
-                                     QStringLiteral("s"));
-    const QCommandLineOption seed(
-        QStringLiteral("seed"),
-        QStringLiteral("Makes --render and --record repeatable: the walk reseeds from a "
-                       "simulated clock that starts at n (0 to 18446744073709551615), so the "
-                       "same seed and options write the same file."),
-        QStringLiteral("n"));
-    ValueOption valued[] = {
-        valueOption("speed", "speed", "The speed", speedValues()),
-        valueOption("zoom", "1..4", "The window's zoom", numbered("mnuZoom", Form1::largestZoom)),
-        valueOption("refresh", "when", "When the surface clears",
-                    {{QStringLiteral("never"), QStringLiteral("mnuRefreshi3")},
-                     {QStringLiteral("always"), QStringLiteral("mnuRefreshi2")},
-                     {QStringLiteral("on-wrap"), QStringLiteral("mnuRefreshi1")}}),
-        valueOption("spacing", "1..6", "The length of one move in pixels",
-                    numbered("mnuPixelspacing", 6)),
-        valueOption("colours", "set", "The colours of the marks",
-                    {{QStringLiteral("qbasic"), QStringLiteral("mnuColorPic1")},
-                     {QStringLiteral("bright"), QStringLiteral("mnuColorPic2")}}),
-        valueOption("background", "colour", "The surface's background", backgroundValues()),
-    };
-    parser.addOption(help);
-    parser.addOption(version);
-    for (const auto* option : {&run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes,
-                               &record, &seconds, &seed})
+    settings.push_back(valueOption("speed", "speed", "The speed", speedValues()));
+    settings.push_back(valueOption("zoom", "1..4", "The window's zoom", zoomValues()));
+    settings.push_back(valueOption(refreshGroup.key, "when", "When the surface clears",
+                                   optionValues(refreshGroup)));
+    settings.push_back(valueOption(spacingGroup.key, "1..6", "The length of one move in pixels",
+                                   optionValues(spacingGroup)));
+    settings.push_back(
+        valueOption(colourGroup.key, "set", "The colours of the marks", optionValues(colourGroup)));
+    settings.push_back(
+        valueOption("background", "colour", "The surface's background", backgroundValues()));
+    for (const QCommandLineOption* option :
+         {&help, &version, &run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes,
+          &record, &seconds, &seed})
         parser.addOption(*option);
-    for (const ValueOption& option : valued)
-        parser.addOption(option.option);
-    addQtOptions(parser);
-    // The parser names the program only once an application object exists; none does yet.
-    const QString usage = parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                    QCoreApplication::applicationName());
+    for (const ValueOption& setting : settings)
+        parser.addOption(setting.option);
+    for (const QtOption& qt : qtOptions) {
+        QCommandLineOption option(text(qt.name));
+        if (qt.takesValue) option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
 
-    CommandLine command;
-    const auto refuse = [&](const QString& error) {
-        command.action = Action::Error;
-        command.text = error;
-    };
+CommandLine Reader::read(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         refuse(parser.errorText());
     } else if (!parser.positionalArguments().isEmpty()) {
         refuse(QStringLiteral("Unexpected argument '%1'.")
                    .arg(parser.positionalArguments().constFirst()));
-    } else if (parser.isSet(help)) {
+    } else if (!readInformation()) {
+        readSettings();
+        if (!failed()) readHeadless();
+        if (!failed()) readWindowId();
+    }
+    if (failed())
+        command.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n")
+                           .arg(QCoreApplication::applicationName(), command.text);
+    command.platform = parser.value(QStringLiteral("platform"));
+    return command;
+}
+
+void Reader::refuse(const QString& error) {
+    if (failed()) return;
+    command.action = Action::Error;
+    command.text = error;
+}
+
+bool Reader::readInformation() {
+    if (parser.isSet(help)) {
         command.action = Action::Help;
-        command.text = usage;
+        command.text = usage();
     } else if (parser.isSet(version)) {
         command.action = Action::Version;
         command.text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                      QCoreApplication::applicationVersion());
     }
-    if (command.action == Action::Run) {
-        for (const ValueOption& option : valued) {
-            const QString name = option.option.names().constFirst();
-            if (!parser.isSet(option.option)) continue;
-            const QString given = parser.value(option.option);
-            const auto value = std::ranges::find(option.values, given.toLower(), &Value::name);
-            if (value == option.values.end()) {
-                refuse(QStringLiteral("--%1: '%2' is not one of %3.")
-                           .arg(name, given, namesOf(option.values, QStringLiteral(", "))));
-                break;
-            }
-            if (name == QLatin1String("speed"))
-                command.speed = value->number;
-            else if (name == QLatin1String("zoom"))
-                command.zoom = value->number;
-            else
-                command.choices << value->item;
-        }
-        if (parser.isSet(lines)) command.choices.prepend(QStringLiteral("mnuLines"));
-        command.run = parser.isSet(run);
-        command.fullScreen = parser.isSet(fullScreen);
-        command.screensaver = parser.isSet(screensaver);
-        if (command.action == Action::Run)
-            readHeadless(parser, render, passes, record, seconds, seed, command, refuse);
-        QString id = parser.value(windowId);
-        if (id.isEmpty() && command.screensaver) id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
-        if (!id.isEmpty()) {
-            command.windowId = windowIdFrom(id);
-            if (!command.windowId)
-                refuse(QStringLiteral("--window-id: '%1' is not a window id (a number, decimal "
-                                      "or 0x-hex).")
-                           .arg(id));
-        }
+    return command.action != Action::Run;
+}
+
+// The parser names the program only once an application object exists; none does yet.
+QString Reader::usage() const {
+    return parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                     QCoreApplication::applicationName());
+}
+
+void Reader::readSettings() {
+    if (parser.isSet(lines)) command.options.push_back(&linesChoice);
+    for (const ValueOption& setting : settings) {
+        if (!parser.isSet(setting.option)) continue;
+        const QString given = parser.value(setting.option);
+        const auto value = std::ranges::find(setting.values, given.toLower(), &Value::name);
+        if (value == setting.values.end())
+            return refuse(
+                QStringLiteral("--%1: '%2' is not one of %3.")
+                    .arg(setting.option.names().constFirst(), given, namesOf(setting.values)));
+        value->apply(command);
     }
-    if (command.action == Action::Error)
-        command.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n")
-                           .arg(QCoreApplication::applicationName(), command.text);
-    command.platform = parser.value(QStringLiteral("platform"));
-    return command;
+    command.run = parser.isSet(run);
+    command.fullScreen = parser.isSet(fullScreen);
+    command.screensaver = parser.isSet(screensaver);
+}
+
+// --render with --passes, or --record with --seconds and a capped speed; either with --seed.
+void Reader::readHeadless() {
+    if (parser.isSet(passes) && !parser.isSet(render))
+        return refuse(QStringLiteral("--passes goes with --render."));
+    if (parser.isSet(seconds) && !parser.isSet(record))
+        return refuse(QStringLiteral("--seconds goes with --record."));
+    if (parser.isSet(render) && parser.isSet(record))
+        return refuse(QStringLiteral("--render and --record cannot be given together."));
+    if (parser.isSet(seed) && !parser.isSet(render) && !parser.isSet(record))
+        return refuse(QStringLiteral("--seed goes with --render or --record."));
+    readSeed();
+    if (parser.isSet(render)) readRender();
+    if (parser.isSet(record)) readRecord();
+}
+
+void Reader::readSeed() {
+    if (!parser.isSet(seed)) return;
+    command.seed = seedFrom(parser.value(seed));
+    if (!command.seed)
+        refuse(QStringLiteral("--seed: '%1' is not a whole number from 0 to "
+                              "18446744073709551615.")
+                   .arg(parser.value(seed)));
+}
+
+void Reader::readRender() {
+    bool ok = false;
+    command.passes = parser.value(passes).toLongLong(&ok);
+    if (!ok || command.passes <= 0)
+        return refuse(QStringLiteral("--passes: '%1' is not a whole number of 1 or more.")
+                          .arg(parser.value(passes)));
+    command.renderPath = parser.value(render);
+}
+
+void Reader::readRecord() {
+    bool ok = false;
+    command.seconds = parser.value(seconds).toDouble(&ok);
+    if (!ok || command.seconds < 0.1 || command.seconds > 600)
+        return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
+                          .arg(parser.value(seconds)));
+    if (command.speed == fullSpeed)
+        return refuse(
+            QStringLiteral("--record: the speed must be fast, medium, slow or crawl, not full."));
+    command.recordPath = parser.value(record);
+}
+
+void Reader::readWindowId() {
+    QString id = parser.value(windowId);
+    if (id.isEmpty() && command.screensaver) id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
+    if (id.isEmpty()) return;
+    command.windowId = windowIdFrom(id);
+    if (!command.windowId)
+        refuse(QStringLiteral("--window-id: '%1' is not a window id (a number, decimal or "
+                              "0x-hex).")
+                   .arg(id));
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments) {
+    return Reader().read(arguments);
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+struct OptionChoice;
 
 // What the command line asks for, read before any display is needed. Qt's own options
 // (-platform, -style, -display ...) are known and left for the application object to act on.
@@ -15,11 +18,12 @@ struct CommandLine {
     // The platform asked for with -platform, if any.
     QString platform;
 
-    // For this run only: the speed in passes a second, the zoom, and the menu items of the
-    // design's settings to choose, in order.
+    // For this run only: the speed in passes a second, the zoom, the design's options to choose
+    // in order, and the background 1..10.
     std::optional<int> speed;
     std::optional<int> zoom;
-    QStringList choices;
+    std::vector<const OptionChoice*> options;
+    std::optional<int> background;
     bool fullScreen = false;
     bool run = false;
     bool screensaver = false;

@@ -17,10 +17,6 @@ namespace {
 constexpr qint64 stepNs = 1'000'000;
 constexpr qint64 passNs = 1'000;
 
-SurfaceView& surfaceOf(Form1& window) {
-    return *window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
-}
-
 int refused(const QString& path, const QString& reason) {
     std::fprintf(stderr, "morvane: %s: %s\n", qPrintable(path), qPrintable(reason));
     return 2;
@@ -30,7 +26,7 @@ int refused(const QString& path, const QString& reason) {
 
 int renderPicture(Form1& window, WalkState& state, RandomSource& random,
                   const CommandLine& command) {
-    SurfaceView& surface = surfaceOf(window);
+    SurfaceView& surface = window.surface();
     RasterWalkEngine engine(state, random, surface.raster());
     PositionText text;
     for (qint64 pass = 0; pass < command.passes; ++pass) {
@@ -42,7 +38,7 @@ int renderPicture(Form1& window, WalkState& state, RandomSource& random,
 }
 
 int recordAnimation(Form1& window, const CommandLine& command) {
-    AnimationRecording recording(command.recordPath, surfaceOf(window).raster(), window.walkLoop());
+    AnimationRecording recording(command.recordPath, window.surface().raster(), window.walkLoop());
     if (!recording.start()) return refused(command.recordPath, recording.problem());
     const qint64 end = SimulatedClock::now() + static_cast<qint64>(command.seconds * 1e9);
     window.Command1_Click();

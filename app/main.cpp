@@ -11,7 +11,6 @@
 #include "version.h"
 #include "walk_state.h"
 
-#include <QAction>
 #include <QApplication>
 #include <cstdio>
 #include <memory>
@@ -35,13 +34,14 @@ void endNow() {
     QCoreApplication::exit(0);
 }
 
-// What the command line sets for this run: the design's settings through their menu items, as
-// if chosen there, and the speed and the zoom without remembering them. A screensaver walks at
-// Slow unless a speed is given or was chosen before; a recording without a display at Slow
-// unless a speed is given, whatever was chosen before, so that it depends on its options alone.
+// What the command line sets for this run: the design's settings as if chosen in the menu, and
+// the speed and the zoom without remembering them. A screensaver walks at Slow unless a speed
+// is given or was chosen before; a recording without a display at Slow unless a speed is given,
+// whatever was chosen before, so that it depends on its options alone.
 void applySettings(Form1& window, const CommandLine& command) {
-    for (const QString& item : command.choices)
-        window.findChild<QAction*>(item)->trigger();
+    for (const OptionChoice* option : command.options)
+        window.chooseOption(*option);
+    if (command.background) window.chooseBackground(*command.background);
     if (command.speed)
         window.setSpeed(*command.speed);
     else if (!command.recordPath.isEmpty())

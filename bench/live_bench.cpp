@@ -19,7 +19,6 @@
 #include "surface_view.h"
 #include "walk_state.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -193,10 +192,10 @@ int main(int argc, char* argv[]) {
     Form1 window(state, random);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    QPushButton& button = window.toggleButton();
     window.setZoom(zoom);
     // The view that shows the frames: the window's surface, or the full-screen view.
-    QWidget* shown = window.findChild<SurfaceView*>(QStringLiteral("Picture1"));
+    QWidget* shown = &window.surface();
     if (fullScreen) {
         window.setFullScreen(true);
         shown = &window.fullScreenView();
@@ -239,14 +238,13 @@ int main(int argc, char* argv[]) {
     const Spread frames = intervals(paints.times);
     if (!screenshot.isEmpty()) window.screen()->grabWindow(window.winId()).save(screenshot);
 
-    // Each capped speed in turn, chosen from its menu item while the walk runs.
+    // Each capped speed in turn, chosen while the walk runs.
     std::string paced;
     std::string pacedCpu;
     double crawlBytesPerSecond = 0;
     for (const Speed& speed : speeds) {
         if (speed.passesPerSecond == 0) continue;
-        const QString name = QStringLiteral("mnuSpeed") + QString::fromLatin1(speed.caption);
-        window.findChild<QAction*>(name)->trigger();
+        window.setSpeed(speed.passesPerSecond);
         runFor(200);
         const quint64 before = window.passCount();
         const double cpuBefore = cpuSeconds();
@@ -267,7 +265,7 @@ int main(int argc, char* argv[]) {
         std::snprintf(cpu, sizeof cpu, "%.2f", cpuPercent);
         pacedCpu += separator + "\"" + speed.caption + "\": " + cpu;
     }
-    window.findChild<QAction*>(QStringLiteral("mnuSpeedFull"))->trigger();
+    window.setSpeed(fullSpeed);
 
     // The floor under those figures: the walk stopped, one pixel repainted per frame.
     QTest::mouseClick(&button, Qt::LeftButton);

@@ -136,24 +136,11 @@ std::uint8_t GifAnimation::indexOf(std::uint32_t word) const {
     return 0;
 }
 
-GifAnimation::Box GifAnimation::changedBox(const std::vector<std::uint32_t>& frame) const {
-    Box box{width, height, 0, 0};
-    for (int y = 0; y < height; ++y) {
-        const auto row = frame.begin() + y * width;
-        const auto before = onScreen.begin() + y * width;
-        const auto first = std::mismatch(row, row + width, before).first;
-        if (first == row + width) continue;
-        const auto last = std::mismatch(std::make_reverse_iterator(row + width),
-                                        std::make_reverse_iterator(first),
-                                        std::make_reverse_iterator(before + width))
-                              .first.base();
-        box.left = std::min(box.left, static_cast<int>(first - row));
-        box.right = std::max(box.right, static_cast<int>(last - row));
-        box.top = std::min(box.top, y);
-        box.bottom = y + 1;
-    }
-    if (box.left >= box.right) box = {0, 0, 1, 1}; // an unchanged frame still takes its time
-    return box;
+DirtyBox GifAnimation::boxToWrite(const std::vector<std::uint32_t>& frame) const {
+    const DirtyBox box = changedBox(
+        frame.data(), onScreen.data(), width, height, [](int) { return true; },
+        [](int, int, int) {});
+    return box.empty() ? DirtyBox{0, 0, 1, 1} : box;
 }
 
 bool GifAnimation::writeFrame(const std::vector<std::uint32_t>& frame, std::int64_t delayCs) {
@@ -161,7 +148,7 @@ bool GifAnimation::writeFrame(const std::vector<std::uint32_t>& frame, std::int6
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());
-    const Box box = changedBox(frame);
+    const DirtyBox box = boxToWrite(frame);
     const int boxWidth = box.right - box.left;
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) != GIF_OK ||
         EGifPutImageDesc(gif, box.left, box.top, boxWidth, box.bottom - box.top, false, nullptr) !=

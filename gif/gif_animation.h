@@ -1,8 +1,10 @@
 #pragma once
 
+#include "animation_encoder.h"
+#include "changed_box.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,40 +17,31 @@ struct GifFileType;
 // a change less than 2/100 s after the frame before waits until those 2/100 s are up, and a
 // later change before then takes its place. Pixels are 0xFFRRGGBB
 // words, rows of 320; times are nanoseconds on any clock.
-class GifAnimation final {
+class GifAnimation final : public AnimationEncoder {
 public:
     static constexpr int width = 320;
     static constexpr int height = 200;
-    // Writes bytes to the file; false when they could not be written.
-    using Write = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
 
     // The palette holds every colour the picture can show, 256 at most.
     GifAnimation(Write write, std::vector<std::uint32_t> palette);
-    ~GifAnimation();
+    ~GifAnimation() override;
     GifAnimation(const GifAnimation&) = delete;
     GifAnimation& operator=(const GifAnimation&) = delete;
 
-    // Writes the header and takes the picture as the first frame, shown from the time given.
-    bool start(const std::uint32_t* pixels, std::int64_t timeNs);
-    // The picture as shown from the time given; nothing is added when it did not change.
-    bool show(const std::uint32_t* pixels, std::int64_t timeNs);
-    // Ends the animation at the time given with the picture as it stands then, and closes it.
-    bool finish(const std::uint32_t* pixels, std::int64_t timeNs);
+    bool start(const std::uint32_t* pixels, std::int64_t timeNs) override;
+    bool show(const std::uint32_t* pixels, std::int64_t timeNs) override;
+    bool finish(const std::uint32_t* pixels, std::int64_t timeNs) override;
 
-    // How many bytes have been written so far.
-    std::uint64_t bytesWritten() const { return written; }
-    // What went wrong, once a call has returned false.
-    const std::string& error() const { return problem; }
+    std::size_t pixelCount() const override { return width * height; }
+    std::uint64_t bytesWritten() const override { return written; }
+    const std::string& error() const override { return problem; }
 
 private:
-    struct Box {
-        int left, top, right, bottom;
-    };
-
     // Index of each pixel's colour in the palette.
     std::uint8_t indexOf(std::uint32_t word) const;
-    // The box around the pixels of the frame that differ from those written last.
-    Box changedBox(const std::vector<std::uint32_t>& frame) const;
+    // The box around the pixels of the frame that differ from those written last; a pixel when
+    // none does, as an unchanged frame still takes its time.
+    DirtyBox boxToWrite(const std::vector<std::uint32_t>& frame) const;
     // Writes the frame, shown for the hundredths given (two at least).
     bool writeFrame(const std::vector<std::uint32_t>& frame, std::int64_t delayCs);
     // Writes the held frame and makes the pending frame the held one and the picture the pending

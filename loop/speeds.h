@@ -2,8 +2,12 @@
 
 #include <array>
 
-// A speed of the walk. Full runs passes back to back; the others cap the passes a second.
+// A speed of the walk. Full runs passes back to back; the others cap the passes a second. The
+// key names it on the command line and in the settings and never changes; the caption is what
+// the menu shows.
 struct Speed {
+    const char* key;
+    const char* objectName;
     const char* caption;
     int passesPerSecond; // fullSpeed for no cap
 };
@@ -14,9 +18,9 @@ inline constexpr int slowSpeed = 200;
 
 // The speeds, in menu order; the walk starts at Full.
 inline constexpr std::array<Speed, 5> speeds{{
-    {"Full", fullSpeed},
-    {"Fast", 20000},
-    {"Medium", 2000},
-    {"Slow", slowSpeed},
-    {"Crawl", 20},
+    {"full", "mnuSpeedFull", "Full", fullSpeed},
+    {"fast", "mnuSpeedFast", "Fast", 20000},
+    {"medium", "mnuSpeedMedium", "Medium", 2000},
+    {"slow", "mnuSpeedSlow", "Slow", slowSpeed},
+    {"crawl", "mnuSpeedCrawl", "Crawl", 20},
 }};

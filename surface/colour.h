@@ -23,6 +23,11 @@ constexpr int blueOf(ColourValue c) {
     return static_cast<int>(c >> 16 & 0xFF);
 }
 
+// The 0xFFRRGGBB word of a colour value, as a 32-bit RGB picture holds it.
+constexpr std::uint32_t wordOf(ColourValue c) {
+    return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
 // The colour of palette index 0..15 in the 16-colour QBasic palette; black for any other index.
 ColourValue QBColor(int index);
 

@@ -49,25 +49,16 @@ ColourValue Raster::pixel(int x, int y) const {
 }
 
 DirtyBox Raster::takeDirty() {
-    DirtyBox box{width, height, 0, 0};
-    for (int row = 0; row < height; ++row) {
-        if (!changedRows[static_cast<std::size_t>(row)]) continue;
-        const auto now = pixels.begin() + row * width;
-        const auto before = taken.begin() + row * width;
-        const auto [first, _] = std::mismatch(now, now + width, before);
-        if (first == now + width) continue;
-        const auto last = std::mismatch(std::make_reverse_iterator(now + width),
-                                        std::make_reverse_iterator(first),
-                                        std::make_reverse_iterator(before + width))
-                              .first.base();
-        std::copy(first, last, before + (first - now));
-        box.left = std::min(box.left, static_cast<int>(first - now));
-        box.right = std::max(box.right, static_cast<int>(last - now));
-        box.top = std::min(box.top, row);
-        box.bottom = row + 1;
-    }
+    const DirtyBox box = changedBox(
+        pixels.data(), taken.data(), width, height,
+        [this](int row) { return changedRows[static_cast<std::size_t>(row)]; },
+        [this](int row, int first, int last) {
+            const auto from = static_cast<std::ptrdiff_t>(row * width + first);
+            std::copy(pixels.begin() + from, pixels.begin() + from + (last - first),
+                      taken.begin() + from);
+        });
     changedRows.fill(false);
-    return box.empty() ? DirtyBox{} : box;
+    return box;
 }
 
 void Raster::touch(int top, int bottom) {

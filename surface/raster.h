@@ -1,21 +1,13 @@
 #pragma once
 
 #include "always_inline.h"
+#include "changed_box.h"
+#include "colour.h"
 #include "drawing_surface.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
-// The part of a raster changed since it was last taken, as a half-open pixel box.
-struct DirtyBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool empty() const { return left >= right || top >= bottom; }
-};
 
 // An in-memory surface. Pixels are stored row by row as 0xFFRRGGBB words, the layout a
 // 32-bit RGB image shows directly. Every change marks the rows it touched: a mark costs two
@@ -44,11 +36,6 @@ public:
 
 private:
     static constexpr int penWidth = 2;
-
-    // The 0xFFRRGGBB word of a colour value.
-    static constexpr std::uint32_t wordOf(ColourValue c) {
-        return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-    }
 
     void fill();
     void stamp(int x, int y, std::uint32_t word);

@@ -3,11 +3,11 @@
 #include "fixed_look.h"
 #include "full_screen_view.h"
 #include "morvane_menu.h"
+#include "options.h"
 #include "picture_actions.h"
 #include "position_label.h"
 #include "random_source.h"
 #include "recording_actions.h"
-#include "speeds.h"
 #include "surface_view.h"
 #include "version.h"
 #include "walk_loop.h"
@@ -33,6 +33,7 @@ constexpr int textPixels = 11;
 constexpr int statusPixels = 18;
 constexpr QSize clientSize{335, 248};
 constexpr QPoint windowPlace{110, 122};
+constexpr double fallbackFramesPerSecond = 60.0;
 
 // A control's place in the design at zoom 1, and its font. Labels size themselves to their text
 // and the surface to its scale, so only their top-left is given.
@@ -74,6 +75,14 @@ void setLabelText(QLabel& label, const QString& text) {
     label.adjustSize();
 }
 
+// One frame of the screen the widget is on.
+std::int64_t frameIntervalNs(const QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    const double rate =
+        screen && screen->refreshRate() >= 20.0 ? screen->refreshRate() : fallbackFramesPerSecond;
+    return static_cast<std::int64_t>(1e9 / rate);
+}
+
 } // namespace
 
 Form1::Form1(WalkState& state, RandomSource& random, FrameSchedule::Clock clock, QWidget* parent)
@@ -81,12 +90,14 @@ Form1::Form1(WalkState& state, RandomSource& random, FrameSchedule::Clock clock,
     , state(state)
     , random(random)
     , Picture1(new SurfaceView)
-    , walk(new WalkLoop(state, random, Picture1->raster(), *this, std::move(clock), this)) {
+    , walk(new WalkLoop(
+          state, random, Picture1->raster(), [this] { return frameIntervalNs(*this); },
+          std::move(clock), this)) {
     buildDesign();
     Form_Load();
     addMenu();
-    setZoom(fittingZoom(kept.zoom()));
-    if (const auto speed = kept.speed()) setSpeed(*speed);
+    setZoom(fittingZoom(remembered.zoom()));
+    if (const auto speed = remembered.speed()) setSpeed(*speed);
     connect(walk, &WalkLoop::frameShown, this, &Form1::showFrame);
 }
 
@@ -126,28 +137,52 @@ void Form1::buildDesign() {
 
 // The menu's check marks start on the settings that Form_Load has put in effect.
 void Form1::addMenu() {
-    pictures = new PictureActions(*Picture1, *this, kept);
-    recordings = new RecordingActions(Picture1->raster(), *walk, *this, kept);
-    connect(recordings, &RecordingActions::secondsRecorded, this, &Form1::showRecordingTime);
-    connect(recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
-        if (!on) setWindowTitle(designedTitle);
-    });
-    menu = new MorvaneMenu(state, *Picture1, *walk, *pictures, *recordings, *this, *menuBar());
+    pictures = new PictureActions(*Picture1, *this, remembered);
+    recordings = new RecordingActions(Picture1->raster(), *walk, *this, remembered);
+    menu = new MorvaneMenu(state, Picture1->raster(), *menuBar());
+    addActions(menu->zoomKeys());
+    connectMenu();
     applyFixedLook(*this);
     setTextColour(*Label2, valueBlue);
     setTextColour(*Label1, valueBlue);
     move(windowPlace);
 }
 
-void Form1::setSpeed(int passesPerSecond) {
-    walk->setSpeed(passesPerSecond);
-    const auto speed = std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond);
-    if (speed != speeds.end())
-        menu->check(QStringLiteral("mnuSpeed") + QString::fromLatin1(speed->caption));
+void Form1::connectMenu() {
+    connect(menu, &MorvaneMenu::speedChosen, this,
+            [this](int rate) { setSpeed(rate, Keeping::remembered); });
+    connect(menu, &MorvaneMenu::zoomChosen, this,
+            [this](int factor) { setZoom(factor, Keeping::remembered); });
+    connect(menu, &MorvaneMenu::fullScreenChosen, this, &Form1::setFullScreen);
+    connect(menu, &MorvaneMenu::savePictureChosen, pictures, &PictureActions::save);
+    connect(menu, &MorvaneMenu::copyPictureChosen, pictures, &PictureActions::copy);
+    connect(menu, &MorvaneMenu::recordChosen, recordings, &RecordingActions::toggle);
+    connect(menu, &MorvaneMenu::quitChosen, this, &Form1::quit);
+    connect(menu, &MorvaneMenu::surfaceChanged, walk, &WalkLoop::showFrameNow);
+    connect(recordings, &RecordingActions::secondsRecorded, this, &Form1::showRecordingTime);
+    connect(recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
+        menu->showRecording(on);
+        if (!on) setWindowTitle(designedTitle);
+    });
 }
 
-void Form1::setZoom(int zoom) {
-    factor = std::clamp(zoom, 1, largestZoom);
+void Form1::setSpeed(int passesPerSecond, Keeping keeping) {
+    walk->setSpeed(passesPerSecond);
+    menu->showSpeed(passesPerSecond);
+    if (keeping == Keeping::remembered) remembered.setSpeed(passesPerSecond);
+}
+
+void Form1::chooseOption(const OptionChoice& choice) {
+    menu->choose(choice);
+}
+
+void Form1::chooseBackground(int choice) {
+    menu->chooseBackgroundItem(choice);
+}
+
+void Form1::setZoom(int zoom, Keeping keeping) {
+    zoomFactor = std::clamp(zoom, smallestZoom, largestZoom);
+    const int factor = zoomFactor;
     for (const ControlDesign& control : controls) {
         auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name));
         widget->move(control.place.topLeft() * factor);
@@ -161,24 +196,32 @@ void Form1::setZoom(int zoom) {
     centralWidget()->setFixedSize(clientSize * factor);
     setFixedSize(clientSize.width() * factor,
                  clientSize.height() * factor + menuBar()->sizeHint().height());
-    emit viewChanged();
+    if (keeping == Keeping::remembered) remembered.setZoom(factor);
+    showView();
+}
+
+void Form1::showView() {
+    std::array<bool, largestZoom> fits{};
+    for (int zoom = smallestZoom; zoom <= largestZoom; ++zoom)
+        fits[static_cast<std::size_t>(zoom - 1)] = zoomFits(zoom);
+    menu->showView(zoomFactor, fits, isFullScreenShown());
 }
 
 bool Form1::zoomFits(int zoom) const {
     const QScreen* shown = screen();
-    if (!shown) return zoom == 1;
+    if (!shown) return zoom == smallestZoom;
     const QSize frame = frameGeometry().size() - geometry().size();
-    const int menuHeight = menuBar()->sizeHint().height() * zoom / factor;
+    const int menuHeight = menuBar()->sizeHint().height() * zoom / zoomFactor;
     const QSize needed(clientSize.width() * zoom + frame.width(),
                        clientSize.height() * zoom + menuHeight + frame.height());
     const QSize available = shown->availableGeometry().size();
-    return zoom == 1 ||
+    return zoom == smallestZoom ||
            (needed.width() <= available.width() && needed.height() <= available.height());
 }
 
 int Form1::fittingZoom(int wanted) const {
-    int zoom = std::clamp(wanted, 1, largestZoom);
-    while (zoom > 1 && !zoomFits(zoom))
+    int zoom = std::clamp(wanted, smallestZoom, largestZoom);
+    while (zoom > smallestZoom && !zoomFits(zoom))
         --zoom;
     return zoom;
 }
@@ -222,7 +265,7 @@ void Form1::setFullScreen(bool on) {
         Picture1->showAll();
         showPosition();
     }
-    emit viewChanged();
+    showView();
 }
 
 void Form1::Form_Load() {

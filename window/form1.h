@@ -2,6 +2,7 @@
 
 #include "frame_schedule.h"
 #include "preferences.h"
+#include "zoom.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -16,6 +17,7 @@ class RandomSource;
 class RecordingActions;
 class SurfaceView;
 class WalkLoop;
+struct OptionChoice;
 struct WalkState;
 
 // The main window: the drawing surface, the run toggle, the position labels and the menu, at a
@@ -25,7 +27,9 @@ class Form1 final : public QMainWindow {
     Q_OBJECT
 
 public:
-    static constexpr int largestZoom = 4;
+    // Whether a choice is remembered for the next run, as the menu's are, or holds for this run
+    // only, as the command line's do.
+    enum class Keeping { forThisRun, remembered };
 
     // Builds the window from its design and runs Form_Load; state and random outlive it. The
     // loop's frames follow the clock given.
@@ -34,6 +38,10 @@ public:
 
     // Switches the walk on or off.
     void Command1_Click();
+    // The button that switches the walk on or off.
+    QPushButton& toggleButton() { return *Command1; }
+    // The surface the walk draws on, at the window's zoom.
+    SurfaceView& surface() { return *Picture1; }
     // Closes the window, from full screen too, which ends the program.
     void quit();
     // The loop that runs the walk.
@@ -41,17 +49,20 @@ public:
     // How many passes have run since the window opened.
     quint64 passCount() const;
     // The choices kept across runs.
-    Preferences& preferences() { return kept; }
+    Preferences& preferences() { return remembered; }
     // Recording the walk as an animation.
     RecordingActions& recordingActions() { return *recordings; }
 
     // Runs the walk at this speed (passes a second, or fullSpeed) from the next frame on, with
-    // the menu's check mark on it; chosen for this run only.
-    void setSpeed(int passesPerSecond);
+    // the menu's check mark on it.
+    void setSpeed(int passesPerSecond, Keeping keeping = Keeping::forThisRun);
+    // Chooses an option of the design's tables, or background 1..10, as its menu item does.
+    void chooseOption(const OptionChoice& choice);
+    void chooseBackground(int choice);
 
     // Scales the whole window, every place, size and font, by the factor (1 to the largest).
-    void setZoom(int factor);
-    int zoom() const { return factor; }
+    void setZoom(int factor, Keeping keeping = Keeping::forThisRun);
+    int zoom() const { return zoomFactor; }
     // Whether the window at that zoom fits the available area of its screen.
     bool zoomFits(int factor) const;
     // The largest zoom up to the one wanted at which the window fits its screen.
@@ -62,10 +73,6 @@ public:
     // The full-screen view of the surface; made on first use.
     FullScreenView& fullScreenView();
 
-signals:
-    // The zoom or the full-screen state changed.
-    void viewChanged();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,6 +80,10 @@ protected:
 private:
     void buildDesign();
     void addMenu();
+    // Carries out the menu's choices.
+    void connectMenu();
+    // Shows the zoom and full-screen state in the menu.
+    void showView();
     void Form_Load();
     void showFrame();
     // Sets the position labels from the last pass's text.
@@ -81,7 +92,7 @@ private:
 
     WalkState& state;
     RandomSource& random;
-    Preferences kept;
+    Preferences remembered;
     SurfaceView* Picture1;
     QPushButton* Command1;
     PositionLabel* Label1;
@@ -98,5 +109,5 @@ private:
     // Whether the full-screen view hid the window, and where the window stood.
     bool hiddenUnderFullScreen = false;
     QPoint placeUnderFullScreen;
-    int factor = 1;
+    int zoomFactor = smallestZoom;
 };

@@ -1,108 +1,56 @@
 #include "morvane_menu.h"
 
-#include "form1.h"
-#include "picture_actions.h"
-#include "recording_actions.h"
+#include "backgrounds.h"
+#include "options.h"
+#include "raster.h"
 #include "speeds.h"
-#include "surface_view.h"
-#include "walk_loop.h"
 #include "walk_state.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-#include <QWidget>
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 using Menu = MorvaneMenu;
-
-const QString recordCaption = QStringLiteral("Record Animation…");
 using Handler = void (MorvaneMenu::*)();
 
-// An item of an options group: the code it stores and the handler that stores it.
-struct Option {
-    const char* name;
-    const char* caption;
-    int code;
-    Handler handler;
-};
+// The handlers of each group's items, in the order of the design's table.
+constexpr Handler drawObjectHandlers[] = {&Menu::mnuPixels_Click, &Menu::mnuLines_Click};
+constexpr Handler refreshHandlers[] = {&Menu::mnuRefreshi3_Click, &Menu::mnuRefreshi2_Click,
+                                       &Menu::mnuRefreshi1_Click};
+constexpr Handler spacingHandlers[] = {
+    &Menu::mnuPixelspacing1_Click, &Menu::mnuPixelspacing2_Click, &Menu::mnuPixelspacing3_Click,
+    &Menu::mnuPixelspacing4_Click, &Menu::mnuPixelspacing5_Click, &Menu::mnuPixelspacing6_Click};
+constexpr Handler colourHandlers[] = {&Menu::mnuColorPic1_Click, &Menu::mnuColorPic2_Click};
+constexpr Handler backgroundHandlers[] = {
+    &Menu::mnuBGColorSetting1_Click, &Menu::mnuBGColorSetting2_Click,
+    &Menu::mnuBGColorSetting3_Click, &Menu::mnuBGColorSetting4_Click,
+    &Menu::mnuBGColorSetting5_Click, &Menu::mnuBGColorSetting6_Click,
+    &Menu::mnuBGColorSetting7_Click, &Menu::mnuBGColorSetting8_Click,
+    &Menu::mnuBGColorSetting9_Click, &Menu::mnuBGColorSetting10_Click};
+static_assert(std::size(drawObjectHandlers) == std::size(drawObjects));
+static_assert(std::size(refreshHandlers) == std::size(refreshModes));
+static_assert(std::size(spacingHandlers) == std::size(pixelSpacings));
+static_assert(std::size(colourHandlers) == std::size(colourSets));
+static_assert(std::size(backgroundHandlers) == backgrounds.size());
 
-struct OptionGroup {
-    const char* name;
-    const char* caption;
-    std::span<const Option> options;
-    int WalkState::*field;
-};
+// A caption of the menu's, through the translations.
+QString shown(const char* caption) {
+    return MorvaneMenu::tr(caption);
+}
 
-constexpr Option drawObjects[] = {
-    {"mnuPixelS", "Pixels", WalkState::drawDots, &Menu::mnuPixels_Click},
-    {"mnuLines", "Lines", WalkState::drawLines, &Menu::mnuLines_Click},
-};
-
-constexpr Option refreshModes[] = {
-    {"mnuRefreshi3", "Never", WalkState::refreshNever, &Menu::mnuRefreshi3_Click},
-    {"mnuRefreshi2", "All the time.", WalkState::refreshEveryStep, &Menu::mnuRefreshi2_Click},
-    {"mnuRefreshi1", "When Main Pixel Leaves Screen.", WalkState::refreshOnWrap,
-     &Menu::mnuRefreshi1_Click},
-};
-
-constexpr Option pixelSpacings[] = {
-    {"mnuPixelspacing1", "1", 1, &Menu::mnuPixelspacing1_Click},
-    {"mnuPixelspacing2", "2", 2, &Menu::mnuPixelspacing2_Click},
-    {"mnuPixelspacing3", "3", 3, &Menu::mnuPixelspacing3_Click},
-    {"mnuPixelspacing4", "4", 4, &Menu::mnuPixelspacing4_Click},
-    {"mnuPixelspacing5", "5", 5, &Menu::mnuPixelspacing5_Click},
-    {"mnuPixelspacing6", "6", 6, &Menu::mnuPixelspacing6_Click},
-};
-
-constexpr Option colourSets[] = {
-    {"mnuColorPic1", "First 16 Qbasic Colors at Random", WalkState::colourWholePalette,
-     &Menu::mnuColorPic1_Click},
-    {"mnuColorPic2", "Bright White && Bright Yellow", WalkState::colourWhiteYellow,
-     &Menu::mnuColorPic2_Click},
-};
-
-constexpr OptionGroup drawObjectGroup{"mnuDrawObject", "DrawObject", drawObjects,
-                                      &WalkState::drawobject};
-constexpr OptionGroup refreshGroup{"mnuRefresh", "Refresh", refreshModes, &WalkState::refreshmode};
-constexpr OptionGroup spacingGroup{"mnuPixelspacing", "Pixel Spacing", pixelSpacings,
-                                   &WalkState::pixelspacing};
-constexpr OptionGroup colourGroup{"mnuColorsPic", "Pixel && Line Color", colourSets,
-                                  &WalkState::colorset};
-
-struct Background {
-    const char* caption;
-    const char* literal;
-    Handler handler;
-};
-
-// Background n is entry n - 1; the menu lists them by caption.
-constexpr std::array<Background, 10> backgrounds{{
-    {"Grey", "&H00C0C0C0", &Menu::mnuBGColorSetting1_Click},
-    {"Black", "&H00000000", &Menu::mnuBGColorSetting2_Click},
-    {"Red", "&H000000FF", &Menu::mnuBGColorSetting3_Click},
-    {"Blue", "&H00FF0000", &Menu::mnuBGColorSetting4_Click},
-    {"Green", "&H00008000", &Menu::mnuBGColorSetting5_Click},
-    {"Yellow", "&H0000FFFF", &Menu::mnuBGColorSetting6_Click},
-    {"Aqua", "&H00FFFF00", &Menu::mnuBGColorSetting7_Click},
-    {"Purple", "&H00C000C0", &Menu::mnuBGColorSetting8_Click},
-    {"Orange", "&H000080FF", &Menu::mnuBGColorSetting9_Click},
-    {"Brown", "&H00004080", &Menu::mnuBGColorSetting10_Click},
-}};
-
-// One item of a radio group: its object name, caption, the value it stands for and what
-// choosing it does.
+// One item of a radio group: the table entry it stands for, its object name, caption, whether
+// it starts checked and what choosing it does.
 struct RadioItem {
+    const void* entry;
     QString name;
     QString caption;
-    int value;
+    bool checked;
     std::function<void()> choose;
 };
 
@@ -110,10 +58,10 @@ struct RadioItem {
 // platform has none.
 struct Command {
     const char* name;
-    QString caption;
+    const char* caption;
     QKeySequence::StandardKey key;
     const char* usual;
-    std::function<void()> run;
+    void (MorvaneMenu::*chosen)();
 };
 
 // The platform's shortcuts for a standard key, and the usual one where the platform has none
@@ -126,211 +74,198 @@ QList<QKeySequence> shortcutsFor(QKeySequence::StandardKey key, const char* usua
     return shortcuts;
 }
 
-QMenu* named(QMenu* menu, const char* name) {
+QMenu* withName(QMenu* menu, const char* name) {
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
 }
 
 QMenu* addSubmenu(QMenu& parent, const char* name, const char* caption) {
-    return named(parent.addMenu(QString::fromUtf8(caption)), name);
+    return withName(parent.addMenu(shown(caption)), name);
 }
 
-// The one builder of radio groups: a submenu whose check mark starts on the item of the value
-// in effect.
-void addRadioGroup(QMenu& parent, const char* name, const char* caption,
-                   const std::vector<RadioItem>& items, int checkedValue) {
+// The one builder of radio groups: a submenu of checkable items, one of them checked. Returns
+// the items in order.
+std::vector<QAction*> addRadioGroup(QMenu& parent, const char* name, const char* caption,
+                                    const std::vector<RadioItem>& items) {
     QMenu* menu = addSubmenu(parent, name, caption);
     auto* group = new QActionGroup(menu);
+    std::vector<QAction*> actions;
     for (const RadioItem& item : items) {
         QAction* action = menu->addAction(item.caption);
         action->setObjectName(item.name);
         action->setCheckable(true);
-        action->setChecked(item.value == checkedValue);
+        action->setChecked(item.checked);
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, menu, item.choose);
+        actions.push_back(action);
     }
-}
-
-void addOptionGroup(MorvaneMenu& menu, QMenu& parent, const OptionGroup& group,
-                    const WalkState& state) {
-    std::vector<RadioItem> items;
-    for (const Option& option : group.options)
-        items.push_back({QString::fromLatin1(option.name), QString::fromUtf8(option.caption),
-                         option.code, [&menu, handler = option.handler] { (menu.*handler)(); }});
-    addRadioGroup(parent, group.name, group.caption, items, state.*group.field);
-}
-
-// The background checked at first is the one whose colour the surface starts with.
-void addBackgrounds(MorvaneMenu& menu, QMenu& parent, ColourValue shown) {
-    std::vector<RadioItem> items;
-    int checked = 0;
-    for (std::size_t i = 0; i < backgrounds.size(); ++i) {
-        const Background& background = backgrounds[i];
-        const int choice = static_cast<int>(i) + 1;
-        if (colourFromLiteral(background.literal) == shown) checked = choice;
-        items.push_back({QStringLiteral("mnuBGColorSetting%1").arg(choice),
-                         QString::fromUtf8(background.caption), choice,
-                         [&menu, handler = background.handler] { (menu.*handler)(); }});
-    }
-    std::ranges::sort(items, {}, &RadioItem::caption);
-    addRadioGroup(parent, "mnuBGColorSetting", "PictureBox BG Color", items, checked);
+    return actions;
 }
 
 } // namespace
 
-MorvaneMenu::MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk,
-                         PictureActions& pictures, RecordingActions& recordings, Form1& window,
-                         QMenuBar& bar)
+MorvaneMenu::MorvaneMenu(WalkState& state, Raster& surface, QMenuBar& bar)
     : QObject(&bar)
     , state(state)
-    , picture(picture)
-    , walk(walk)
-    , pictures(pictures)
-    , recordings(recordings)
-    , window(window)
-    , top(named(bar.addMenu(QStringLiteral("Morvane")), "mnuMorvane")) {
-    addOptions();
+    , surface(surface)
+    , top(withName(bar.addMenu(shown("Morvane")), "mnuMorvane")) {
+    addOptions(state, surface);
     addSpeeds();
     addZooms();
     top->addSeparator();
     addCommands();
-    connect(&window, &Form1::viewChanged, this, &MorvaneMenu::showView);
-    connect(&recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
-        item(QStringLiteral("mnuRecord"))
-            ->setText(on ? QStringLiteral("Stop Recording") : recordCaption);
-    });
-}
-
-QAction* MorvaneMenu::item(const QString& name) const {
-    return top->findChild<QAction*>(name);
 }
 
 QList<QAction*> MorvaneMenu::commandActions() const {
-    QList<QAction*> actions;
-    for (const char* name :
-         {"mnuFullScreen", "mnuSavePicture", "mnuCopyPicture", "mnuRecord", "mnuQuit"})
-        actions << item(QString::fromLatin1(name));
-    return actions;
+    return QList<QAction*>{fullScreenItem} + commands;
 }
 
-QStringList MorvaneMenu::backgroundCaptions() {
-    QStringList captions;
-    for (const Background& background : backgrounds)
-        captions << QString::fromUtf8(background.caption);
-    return captions;
+void MorvaneMenu::choose(const OptionChoice& choice) {
+    items.at(&choice)->trigger();
 }
 
-std::vector<ColourValue> MorvaneMenu::backgroundColours() {
-    std::vector<ColourValue> colours;
-    for (const Background& background : backgrounds)
-        colours.push_back(colourFromLiteral(background.literal).value_or(0));
-    return colours;
+void MorvaneMenu::chooseBackgroundItem(int choice) {
+    items.at(&backgrounds.at(static_cast<std::size_t>(choice - 1)))->trigger();
 }
 
-void MorvaneMenu::check(const QString& itemName) {
-    if (QAction* action = item(itemName)) action->setChecked(true);
+void MorvaneMenu::showSpeed(int passesPerSecond) {
+    const auto speed = std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond);
+    if (speed != speeds.end()) items.at(&*speed)->setChecked(true);
 }
 
-void MorvaneMenu::showView() {
-    for (int factor = 1; factor <= Form1::largestZoom; ++factor) {
-        QAction* zoom = item(QStringLiteral("mnuZoom%1").arg(factor));
-        zoom->setEnabled(window.zoomFits(factor));
-        if (factor == window.zoom()) zoom->setChecked(true);
+void MorvaneMenu::showView(int zoom, const std::array<bool, largestZoom>& zoomFits,
+                           bool fullScreen) {
+    for (int factor = smallestZoom; factor <= largestZoom; ++factor) {
+        QAction* item = zoomItems[static_cast<std::size_t>(factor - 1)];
+        item->setEnabled(zoomFits[static_cast<std::size_t>(factor - 1)]);
+        if (factor == zoom) item->setChecked(true);
     }
-    item(QStringLiteral("mnuFullScreen"))->setChecked(window.isFullScreenShown());
+    fullScreenItem->setChecked(fullScreen);
 }
 
-void MorvaneMenu::addOptions() {
+void MorvaneMenu::showRecording(bool on) {
+    recordItem->setText(on ? tr("Stop Recording") : tr("Record Animation…"));
+}
+
+void MorvaneMenu::addOptions(const WalkState& shownState, const Raster& shownSurface) {
+    const auto addGroup = [this, &shownState](QMenu& parent, const OptionGroup& group,
+                                              std::span<const Handler> handlers) {
+        std::vector<RadioItem> radio;
+        for (std::size_t i = 0; i < group.choices.size(); ++i) {
+            const OptionChoice& choice = group.choices[i];
+            radio.push_back({&choice, QString::fromLatin1(choice.objectName), shown(choice.caption),
+                             choice.code == shownState.*group.field,
+                             [this, handler = handlers[i]] { (this->*handler)(); }});
+        }
+        const std::vector<QAction*> actions =
+            addRadioGroup(parent, group.objectName, group.caption, radio);
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            items[radio[i].entry] = actions[i];
+    };
     QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
-    addOptionGroup(*this, *options, drawObjectGroup, state);
+    addGroup(*options, drawObjectGroup, drawObjectHandlers);
     QMenu* settings = addSubmenu(*options, "mnuDrawSettings", "DrawSettings");
-    addOptionGroup(*this, *settings, refreshGroup, state);
-    addOptionGroup(*this, *settings, spacingGroup, state);
-    addOptionGroup(*this, *options, colourGroup, state);
-    addBackgrounds(*this, *options, picture.raster().BackColor());
+    addGroup(*settings, refreshGroup, refreshHandlers);
+    addGroup(*settings, spacingGroup, spacingHandlers);
+    addGroup(*options, colourGroup, colourHandlers);
+
+    // The background checked at first is the one whose colour the surface starts with.
+    std::vector<RadioItem> radio;
+    for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice) {
+        const Background& background = backgrounds[static_cast<std::size_t>(choice - 1)];
+        radio.push_back({&background, QStringLiteral("mnuBGColorSetting%1").arg(choice),
+                         shown(background.caption),
+                         backgroundColour(choice) == shownSurface.BackColor(),
+                         [this, handler = backgroundHandlers[choice - 1]] { (this->*handler)(); }});
+    }
+    std::ranges::sort(radio, {}, &RadioItem::caption);
+    const std::vector<QAction*> actions =
+        addRadioGroup(*options, "mnuBGColorSetting", "PictureBox BG Color", radio);
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        items[radio[i].entry] = actions[i];
 }
 
 void MorvaneMenu::addSpeeds() {
-    std::vector<RadioItem> items;
-    for (const Speed& speed : speeds) {
-        const QString caption = QString::fromLatin1(speed.caption);
-        const int rate = speed.passesPerSecond;
-        items.push_back({QStringLiteral("mnuSpeed") + caption, caption, rate, [this, rate] {
-                             walk.setSpeed(rate);
-                             window.preferences().setSpeed(rate);
-                         }});
-    }
-    addRadioGroup(*top, "mnuSpeed", "Speed", items, walk.speed());
+    std::vector<RadioItem> radio;
+    for (const Speed& speed : speeds)
+        radio.push_back({&speed, QString::fromLatin1(speed.objectName), shown(speed.caption),
+                         speed.passesPerSecond == fullSpeed,
+                         [this, rate = speed.passesPerSecond] { emit speedChosen(rate); }});
+    const std::vector<QAction*> actions = addRadioGroup(*top, "mnuSpeed", "Speed", radio);
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        items[radio[i].entry] = actions[i];
 }
 
 // The zooms, with keys that step through them on the window: Ctrl++ (and Ctrl+=) up, Ctrl+-
 // down, Ctrl+0 back to 1x; then Full Screen.
 void MorvaneMenu::addZooms() {
-    std::vector<RadioItem> items;
-    for (int factor = 1; factor <= Form1::largestZoom; ++factor)
-        items.push_back({QStringLiteral("mnuZoom%1").arg(factor),
-                         QStringLiteral("%1\u00d7").arg(factor), factor, [this, factor] {
-                             window.setZoom(factor);
-                             window.preferences().setZoom(factor);
-                         }});
-    addRadioGroup(*top, "mnuZoom", "Zoom", items, window.zoom());
-    const auto step = [this](int by) {
-        for (int factor = window.zoom() + by; factor >= 1 && factor <= Form1::largestZoom;
-             factor += by) {
-            QAction* zoom = item(QStringLiteral("mnuZoom%1").arg(factor));
-            if (zoom->isEnabled()) return zoom->trigger();
-        }
-    };
+    std::vector<RadioItem> radio;
+    for (int factor = smallestZoom; factor <= largestZoom; ++factor)
+        radio.push_back({nullptr, QStringLiteral("mnuZoom%1").arg(factor),
+                         QStringLiteral("%1\u00d7").arg(factor), factor == smallestZoom,
+                         [this, factor] { emit zoomChosen(factor); }});
+    const std::vector<QAction*> actions = addRadioGroup(*top, "mnuZoom", "Zoom", radio);
+    std::ranges::copy(actions, zoomItems.begin());
     struct ZoomKey {
         const char* name;
         QList<QKeySequence> keys;
         std::function<void()> run;
     };
     const ZoomKey keys[] = {
-        {"zoomIn", shortcutsFor(QKeySequence::ZoomIn, "Ctrl+=", true), [step] { step(1); }},
-        {"zoomOut", shortcutsFor(QKeySequence::ZoomOut, "Ctrl+-"), [step] { step(-1); }},
+        {"zoomIn", shortcutsFor(QKeySequence::ZoomIn, "Ctrl+=", true), [this] { stepZoom(1); }},
+        {"zoomOut", shortcutsFor(QKeySequence::ZoomOut, "Ctrl+-"), [this] { stepZoom(-1); }},
         {"zoomReset",
          {QKeySequence(QStringLiteral("Ctrl+0"))},
-         [this] { item(QStringLiteral("mnuZoom1"))->trigger(); }},
+         [this] { zoomItems.front()->trigger(); }},
     };
     for (const ZoomKey& key : keys) {
         auto* action = new QAction(this);
         action->setObjectName(QString::fromLatin1(key.name));
         action->setShortcuts(key.keys);
-        window.addAction(action);
         connect(action, &QAction::triggered, this, key.run);
+        zoomKeyActions << action;
     }
 
-    QAction* fullScreen = top->addAction(QStringLiteral("Full Screen"));
-    fullScreen->setObjectName(QStringLiteral("mnuFullScreen"));
-    fullScreen->setCheckable(true);
-    fullScreen->setShortcuts(shortcutsFor(QKeySequence::FullScreen, "F11", true));
-    connect(fullScreen, &QAction::triggered, this, [this](bool on) { window.setFullScreen(on); });
+    fullScreenItem = top->addAction(tr("Full Screen"));
+    fullScreenItem->setObjectName(QStringLiteral("mnuFullScreen"));
+    fullScreenItem->setCheckable(true);
+    fullScreenItem->setShortcuts(shortcutsFor(QKeySequence::FullScreen, "F11", true));
+    connect(fullScreenItem, &QAction::triggered, this, &MorvaneMenu::fullScreenChosen);
+}
+
+void MorvaneMenu::stepZoom(int by) {
+    const auto checked = std::ranges::find_if(zoomItems, &QAction::isChecked);
+    const int zoom = static_cast<int>(checked - zoomItems.begin()) + smallestZoom;
+    for (int factor = zoom + by; factor >= smallestZoom && factor <= largestZoom; factor += by) {
+        QAction* item = zoomItems[static_cast<std::size_t>(factor - 1)];
+        if (item->isEnabled()) return item->trigger();
+    }
 }
 
 // The picture and quitting, with the platform's usual shortcuts; a separator stands for nullptr.
 void MorvaneMenu::addCommands() {
-    const Command commands[] = {
-        {"mnuSavePicture", QStringLiteral("Save Picture…"), QKeySequence::Save, "Ctrl+S",
-         [this] { pictures.save(); }},
-        {"mnuCopyPicture", QStringLiteral("Copy Picture"), QKeySequence::Copy, "Ctrl+C",
-         [this] { pictures.copy(); }},
-        {"mnuRecord", recordCaption, QKeySequence::UnknownKey, "Ctrl+R",
-         [this] { recordings.toggle(); }},
-        {nullptr, {}, QKeySequence::UnknownKey, nullptr, {}},
-        {"mnuQuit", QStringLiteral("Quit"), QKeySequence::Quit, "Ctrl+Q",
-         [this] { window.quit(); }},
+    const Command table[] = {
+        {"mnuSavePicture", "Save Picture…", QKeySequence::Save, "Ctrl+S",
+         &MorvaneMenu::savePictureChosen},
+        {"mnuCopyPicture", "Copy Picture", QKeySequence::Copy, "Ctrl+C",
+         &MorvaneMenu::copyPictureChosen},
+        {"mnuRecord", "Record Animation…", QKeySequence::UnknownKey, "Ctrl+R",
+         &MorvaneMenu::recordChosen},
+        {nullptr, nullptr, QKeySequence::UnknownKey, nullptr, nullptr},
+        {"mnuQuit", "Quit", QKeySequence::Quit, "Ctrl+Q", &MorvaneMenu::quitChosen},
     };
-    for (const Command& command : commands) {
+    for (const Command& command : table) {
         if (!command.name) {
             top->addSeparator();
             continue;
         }
-        QAction* action = top->addAction(command.caption);
+        QAction* action = top->addAction(shown(command.caption));
         action->setObjectName(QString::fromLatin1(command.name));
         action->setShortcuts(shortcutsFor(command.key, command.usual));
-        connect(action, &QAction::triggered, this, command.run);
+        connect(action, &QAction::triggered, this, command.chosen);
+        commands << action;
+        if (command.chosen == &MorvaneMenu::recordChosen) recordItem = action;
     }
 }
 
@@ -338,15 +273,14 @@ void MorvaneMenu::bgcolor(int& arg1) {
     if (arg1 < 1 || arg1 > static_cast<int>(backgrounds.size())) return;
     const auto colour = colourFromLiteral(backgrounds[static_cast<std::size_t>(arg1 - 1)].literal);
     if (!colour) return;
-    picture.raster().setBackColor(*colour);
-    walk.showFrameNow();
+    surface.setBackColor(*colour);
+    emit surfaceChanged();
 }
 
 void MorvaneMenu::chooseBackground(int choice) {
     state.bgchoice = choice;
     bgcolor(state.bgchoice);
 }
-
 void MorvaneMenu::mnuPixels_Click() {
     state.drawobject = WalkState::drawDots;
 }

@@ -1,48 +1,48 @@
 #pragma once
 
-#include "colour.h"
+#include "zoom.h"
 
 #include <QList>
 #include <QObject>
-#include <QStringList>
-#include <vector>
+#include <array>
+#include <map>
 
-class Form1;
-class PictureActions;
 class QAction;
 class QMenu;
 class QMenuBar;
-class QWidget;
-class RecordingActions;
-class SurfaceView;
-class WalkLoop;
+class Raster;
+struct OptionChoice;
 struct WalkState;
 
 // The "Morvane" menu: Options, Speed, Zoom, Full Screen, Save Picture, Copy Picture, Record
-// Animation and Quit, built from tables.
-// Each option stores its code in the walk state, and a background choice repaints the surface at
-// once. Every group is a set of radio items whose check mark starts on the value in effect.
+// Animation and Quit, built from the design's tables. Each option stores its code in the walk
+// state, and a background choice repaints the surface at once; every other choice is signalled
+// for the window to carry out, and the window shows back what is in effect. Every group is a
+// set of radio items whose check mark starts on the value in effect.
 class MorvaneMenu final : public QObject {
     Q_OBJECT
 
 public:
-    // Builds the menu on the bar; everything passed in outlives it.
-    MorvaneMenu(WalkState& state, SurfaceView& picture, WalkLoop& walk, PictureActions& pictures,
-                RecordingActions& recordings, Form1& window, QMenuBar& bar);
+    // Builds the menu on the bar, with the check marks on the settings of the state and the
+    // background of the surface; both outlive the menu.
+    MorvaneMenu(WalkState& state, Raster& surface, QMenuBar& bar);
 
     // The "Morvane" menu on the bar.
     QMenu& menu() const { return *top; }
     // The items whose keys work in the full-screen view too.
     QList<QAction*> commandActions() const;
-    // The captions of the backgrounds 1..10, in that order.
-    static QStringList backgroundCaptions();
-    // The colours of the backgrounds 1..10, in that order.
-    static std::vector<ColourValue> backgroundColours();
-    // Moves the check mark of an item's group to the item, without choosing it.
-    void check(const QString& itemName);
-    // Enables the zooms at which the window fits its screen, and marks the zoom and the
-    // full-screen state in effect.
-    void showView();
+    // The keys that step through the zooms, for the window to own.
+    QList<QAction*> zoomKeys() const { return zoomKeyActions; }
+
+    // Chooses an option of the design's tables, or background 1..10, as its menu item does.
+    void choose(const OptionChoice& choice);
+    void chooseBackgroundItem(int choice);
+    // Moves the Speed check mark to the speed in effect.
+    void showSpeed(int passesPerSecond);
+    // Marks the zoom in effect and the full-screen state, and enables the zooms that fit.
+    void showView(int zoom, const std::array<bool, largestZoom>& zoomFits, bool fullScreen);
+    // Names the record item for the recording state.
+    void showRecording(bool on);
 
     // Sets background arg1 (1..10) on the surface, erasing every mark; other values do nothing.
     void bgcolor(int& arg1);
@@ -71,19 +71,34 @@ public:
     void mnuBGColorSetting9_Click();
     void mnuBGColorSetting10_Click();
 
+signals:
+    void speedChosen(int passesPerSecond);
+    void zoomChosen(int factor);
+    void fullScreenChosen(bool on);
+    void savePictureChosen();
+    void copyPictureChosen();
+    void recordChosen();
+    void quitChosen();
+    // A background choice changed the surface, to be shown at once.
+    void surfaceChanged();
+
 private:
-    void addOptions();
+    void addOptions(const WalkState& state, const Raster& surface);
     void addSpeeds();
     void addZooms();
     void addCommands();
-    QAction* item(const QString& name) const;
+    // The next enabled zoom up (by 1) or down (by -1) from the one checked, if any.
+    void stepZoom(int by);
     void chooseBackground(int choice);
 
     WalkState& state;
-    SurfaceView& picture;
-    WalkLoop& walk;
-    PictureActions& pictures;
-    RecordingActions& recordings;
-    Form1& window;
+    Raster& surface;
     QMenu* top;
+    // The item of each option, speed and background, by its table entry.
+    std::map<const void*, QAction*> items;
+    std::array<QAction*, largestZoom> zoomItems{};
+    QList<QAction*> zoomKeyActions;
+    QAction* fullScreenItem = nullptr;
+    QAction* recordItem = nullptr;
+    QList<QAction*> commands;
 };

@@ -13,8 +13,13 @@ constexpr SaveKind animationFile{"recordAnimationDialog", "Record Animation",
                                  "GIF animations (*.gif)", "gif"};
 constexpr int tickMs = 250;
 
-QString named(const QString& path) {
-    return QDir::toNativeSeparators(path);
+// Says that the animation at the path failed, in a sentence of what went wrong where %1 is the
+// file, with the reason under it.
+void showRecordFailure(QWidget& window, const char* sentence, const QString& path,
+                       const QString& reason) {
+    showFileMessage(window, "recordFailedMessage", QMessageBox::Warning,
+                    QStringLiteral("Record Animation"),
+                    QString::fromUtf8(sentence).arg(QDir::toNativeSeparators(path)), reason);
 }
 
 } // namespace
@@ -46,10 +51,8 @@ bool RecordingActions::recordTo(const QString& chosen) {
     const QString path = withExtension(chosen, animationFile);
     auto started = std::make_unique<AnimationRecording>(path, raster, walk);
     if (!started->start()) {
-        showFileMessage(
-            window, "recordFailedMessage", QMessageBox::Warning, QStringLiteral("Record Animation"),
-            QStringLiteral("The animation could not be recorded to “%1”.").arg(named(path)),
-            started->problem());
+        showRecordFailure(window, "The animation could not be recorded to “%1”.", path,
+                          started->problem());
         return false;
     }
     recording = std::move(started);
@@ -67,11 +70,8 @@ bool RecordingActions::stop() {
     clock.stop();
     const bool made = recording->finish();
     if (!made)
-        showFileMessage(window, "recordFailedMessage", QMessageBox::Warning,
-                        QStringLiteral("Record Animation"),
-                        QStringLiteral("The animation could not be saved to “%1”.")
-                            .arg(named(recording->path())),
-                        recording->problem());
+        showRecordFailure(window, "The animation could not be saved to “%1”.", recording->path(),
+                          recording->problem());
     recording.reset();
     emit recordingChanged(false);
     return made;
@@ -80,19 +80,16 @@ bool RecordingActions::stop() {
 // A limit was reached, with the file kept, or a write failed, with nothing left behind.
 void RecordingActions::stoppedByItself(bool complete) {
     clock.stop();
-    const QString path = named(recording->path());
     if (complete)
         showFileMessage(window, "recordLimitMessage", QMessageBox::Information,
                         QStringLiteral("Record Animation"),
                         QStringLiteral("Recording stopped at its limit of ten minutes or 200 MB; "
                                        "the animation is saved in “%1”.")
-                            .arg(path),
+                            .arg(QDir::toNativeSeparators(recording->path())),
                         {});
     else
-        showFileMessage(window, "recordFailedMessage", QMessageBox::Warning,
-                        QStringLiteral("Record Animation"),
-                        QStringLiteral("Recording stopped: “%1” could not be written.").arg(path),
-                        recording->problem());
+        showRecordFailure(window, "Recording stopped: “%1” could not be written.",
+                          recording->path(), recording->problem());
     recording.release()->deleteLater();
     emit recordingChanged(false);
 }

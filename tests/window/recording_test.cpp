@@ -2,6 +2,7 @@
 #include "full_disk.h"
 #include "gif_reader.h"
 #include "recording_actions.h"
+#include "version.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -58,7 +59,8 @@ TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
     QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(recordings().isRecording());
     EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvane v1.0.29"));
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("Morvane v") + QString::fromLatin1(morvaneVersion));
     EXPECT_TRUE(state.running) << "the walk waited for the recording";
     press();
 
@@ -71,11 +73,8 @@ TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
     const std::vector<std::uint32_t> colours = gif.palette();
     EXPECT_LE(colours.size(), 32u);
     for (int index = 0; index < 16; ++index) {
-        const ColourValue c = QBColor(index);
-        const std::uint32_t word = 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 |
-                                   static_cast<std::uint32_t>(greenOf(c)) << 8 |
-                                   static_cast<std::uint32_t>(blueOf(c));
-        EXPECT_NE(std::ranges::find(colours, word), colours.end()) << "palette colour " << index;
+        EXPECT_NE(std::ranges::find(colours, wordOf(QBColor(index))), colours.end())
+            << "palette colour " << index;
     }
     for (int i = 0; i < gif.frames(); ++i)
         EXPECT_GE(gif.delayOf(i), 2) << "frame " << i;

@@ -50,7 +50,7 @@ protected:
     // The zooms at which the window fits the screen.
     QList<int> fittingZooms() {
         QList<int> zooms;
-        for (int zoom = 1; zoom <= Form1::largestZoom; ++zoom)
+        for (int zoom = 1; zoom <= largestZoom; ++zoom)
             if (window.zoomFits(zoom)) zooms << zoom;
         return zooms;
     }
@@ -117,7 +117,7 @@ TEST_F(ViewTest, ZoomKeysStepThroughTheZoomsThatFitAndBackToOne) {
 
 TEST_F(ViewTest, AZoomWhoseWindowDoesNotFitTheScreenIsDisabled) {
     const QSize available = window.screen()->availableGeometry().size();
-    for (int zoom = 1; zoom <= Form1::largestZoom; ++zoom) {
+    for (int zoom = 1; zoom <= largestZoom; ++zoom) {
         SCOPED_TRACE(zoom);
         const bool fits =
             335 * zoom <= available.width() &&

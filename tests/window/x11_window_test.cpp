@@ -106,7 +106,7 @@ TEST_F(WalkedWindow, EveryZoomThatFitsShowsThePictureInSolidBlocks) {
     ASSERT_EQ(picture.size(), QSize(320, 200));
     QWidget& surface = *window.findChild<QWidget*>(QStringLiteral("Picture1"));
     int shownZooms = 0;
-    for (int zoom = 1; zoom <= Form1::largestZoom; ++zoom) {
+    for (int zoom = 1; zoom <= largestZoom; ++zoom) {
         SCOPED_TRACE(zoom);
         if (!window.zoomFits(zoom)) continue;
         trigger(QStringLiteral("mnuZoom%1").arg(zoom));

@@ -33,19 +33,17 @@ FullScreenView::FullScreenView(const Raster& raster, QWidget* parent)
 }
 
 int FullScreenView::scale() const {
-    const double ratio = devicePixelRatioF();
-    const int wide = static_cast<int>(std::floor(width() * ratio)) / Raster::width;
-    const int high = static_cast<int>(std::floor(height() * ratio)) / Raster::height;
-    return std::max(1, std::min(wide, high));
+    return fit().scale;
 }
 
 QRect FullScreenView::surfaceRect() const {
+    return fit().surface;
+}
+
+SurfaceFit FullScreenView::fit() const {
     const double ratio = devicePixelRatioF();
-    const QSize device(static_cast<int>(std::floor(width() * ratio)),
-                       static_cast<int>(std::floor(height() * ratio)));
-    const QSize size(Raster::width * scale(), Raster::height * scale());
-    return {QPoint((device.width() - size.width()) / 2, (device.height() - size.height()) / 2),
-            size};
+    return fitSurface(QSize(static_cast<int>(std::floor(width() * ratio)),
+                            static_cast<int>(std::floor(height() * ratio))));
 }
 
 void FullScreenView::showChanges(const DirtyBox& box) {

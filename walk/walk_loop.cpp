@@ -2,31 +2,15 @@
 
 #include "walk_pass.h"
 
-#include <QScreen>
-#include <QWidget>
 #include <utility>
 
-namespace {
-
-constexpr double fallbackFramesPerSecond = 60.0;
-
-// One frame of the screen the widget is on.
-std::int64_t frameIntervalNs(const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    const double rate =
-        screen && screen->refreshRate() >= 20.0 ? screen->refreshRate() : fallbackFramesPerSecond;
-    return static_cast<std::int64_t>(1e9 / rate);
-}
-
-} // namespace
-
-WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& raster, const QWidget& view,
-                   FrameSchedule::Clock clock, QObject* parent)
+WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& raster,
+                   FrameInterval frameInterval, FrameSchedule::Clock clock, QObject* parent)
     : QObject(parent)
     , state(state)
     , random(random)
     , raster(raster)
-    , view(view)
+    , frameInterval(std::move(frameInterval))
     , schedule(std::move(clock)) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -34,7 +18,7 @@ WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& raster, const
 }
 
 void WalkLoop::start() {
-    schedule.setFrameInterval(frameIntervalNs(view));
+    schedule.setFrameInterval(frameInterval());
     schedule.start(passesPerSecond);
     running = true;
     scheduleNextTurn();

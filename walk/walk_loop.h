@@ -5,8 +5,8 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
-class QWidget;
 class Raster;
 class RandomSource;
 struct WalkState;
@@ -19,9 +19,11 @@ class WalkLoop final : public QObject {
     Q_OBJECT
 
 public:
-    // State, random source and raster outlive the loop; the frames follow the screen the view is
-    // on.
-    WalkLoop(WalkState& state, RandomSource& random, Raster& raster, const QWidget& view,
+    // The nanoseconds between two frames of the screen the walk is shown on, read at each start.
+    using FrameInterval = std::function<std::int64_t()>;
+
+    // State, random source and raster outlive the loop.
+    WalkLoop(WalkState& state, RandomSource& random, Raster& raster, FrameInterval frameInterval,
              FrameSchedule::Clock clock, QObject* parent = nullptr);
 
     // Starts running turns, from the frame after now.
@@ -61,7 +63,7 @@ private:
     WalkState& state;
     RandomSource& random;
     Raster& raster;
-    const QWidget& view;
+    FrameInterval frameInterval;
     FrameSchedule schedule;
     QTimer timer;
     PositionText text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gif_animation.h"
+#include "animation_encoder.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -11,18 +11,18 @@
 #include <thread>
 #include <vector>
 
-// Writes an animation's frames on a thread of its own. At most a few frames wait for the encoder.
-// In real time whoever shows the pictures never waits: when the encoder falls behind, the newest
-// picture takes the place of the last one waiting, and the merge is counted. In simulated time
-// every frame is kept: the one who shows them waits for a place in the queue, so the same run
-// makes the same file however busy the machine is.
+// Feeds an animation's frames to its encoder on a thread of its own. At most a few frames wait for
+// the encoder. In real time whoever shows the pictures never waits: when the encoder falls behind,
+// the newest picture takes the place of the last one waiting, and the merge is counted. In
+// simulated time every frame is kept: the one who shows them waits for a place in the queue, so the
+// same run makes the same file however busy the machine is.
 class EncoderThread final {
 public:
     enum class Pace { realTime, simulated };
 
     // After each frame, settle runs on the encoding thread (to push the frame to the disk); a
     // false from it fails the animation like a failed write.
-    EncoderThread(GifAnimation& animation, Pace pace, std::function<bool()> settle);
+    EncoderThread(AnimationEncoder& animation, Pace pace, std::function<bool()> settle);
     ~EncoderThread();
     EncoderThread(const EncoderThread&) = delete;
     EncoderThread& operator=(const EncoderThread&) = delete;
@@ -47,7 +47,7 @@ private:
 
     void run();
 
-    GifAnimation& animation;
+    AnimationEncoder& animation;
     Pace pace;
     std::function<bool()> settle;
     std::mutex lock;

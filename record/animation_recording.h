@@ -1,7 +1,7 @@
 #pragma once
 
+#include "animation_encoder.h"
 #include "encoder_thread.h"
-#include "gif_animation.h"
 
 #include <QObject>
 #include <QSaveFile>
@@ -11,7 +11,7 @@
 class Raster;
 class WalkLoop;
 
-// A recording of the walk as an animated GIF: a frame for every frame the loop shows, encoded on
+// A recording of the walk as an animation: a frame for every frame the loop shows, encoded on
 // a thread of its own and written through a temporary file as it goes, which becomes the file
 // only when the recording finishes whole. It stops by itself after ten minutes or 200 MB, and
 // when the disk refuses a write.
@@ -22,7 +22,8 @@ public:
     static constexpr qint64 longestNs = 10LL * 60 * 1'000'000'000;
     static constexpr quint64 largestBytes = 200ULL * 1000 * 1000;
 
-    // Records what the loop shows of the raster into the file at path, once start succeeds.
+    // Records what the loop shows of the raster into the file at path, as an animated GIF, once
+    // start succeeds.
     AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
                        QObject* parent = nullptr);
     ~AnimationRecording() override;
@@ -62,7 +63,7 @@ private:
     const Raster& raster;
     WalkLoop& walk;
     QSaveFile file;
-    std::unique_ptr<GifAnimation> animation;
+    std::unique_ptr<AnimationEncoder> animation;
     std::unique_ptr<EncoderThread> encoder;
     qint64 startNs = 0;
     qint64 lastNs = 0;

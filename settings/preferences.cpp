@@ -1,6 +1,7 @@
 #include "preferences.h"
 
 #include "speeds.h"
+#include "zoom.h"
 
 #include <QDir>
 #include <algorithm>
@@ -19,7 +20,7 @@ Preferences::Preferences()
 int Preferences::zoom() const {
     bool ok = false;
     const int factor = settings.value(zoomKey).toInt(&ok);
-    return ok && factor >= 1 && factor <= 4 ? factor : 1;
+    return ok && factor >= smallestZoom && factor <= largestZoom ? factor : smallestZoom;
 }
 
 void Preferences::setZoom(int factor) {
@@ -27,11 +28,12 @@ void Preferences::setZoom(int factor) {
     settings.sync();
 }
 
-// Kept by caption, so that a file from another version names a speed and not a number.
+// Kept by key, so that a file from another version names a speed and not a number; earlier
+// versions wrote the caption, which is the key but for its case.
 std::optional<int> Preferences::speed() const {
-    const QString caption = settings.value(speedKey).toString();
+    const QString key = settings.value(speedKey).toString();
     const auto found = std::ranges::find_if(speeds, [&](const Speed& speed) {
-        return caption.compare(QLatin1String(speed.caption), Qt::CaseInsensitive) == 0;
+        return key.compare(QLatin1String(speed.key), Qt::CaseInsensitive) == 0;
     });
     if (found == speeds.end()) return std::nullopt;
     return found->passesPerSecond;
@@ -40,7 +42,7 @@ std::optional<int> Preferences::speed() const {
 void Preferences::setSpeed(int passesPerSecond) {
     const auto found = std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond);
     if (found == speeds.end()) return;
-    settings.setValue(speedKey, QString::fromLatin1(found->caption));
+    settings.setValue(speedKey, QString::fromLatin1(found->key));
     settings.sync();
 }
 

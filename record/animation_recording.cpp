@@ -1,32 +1,11 @@
 #include "animation_recording.h"
 
-#include "colour.h"
-#include "morvane_menu.h"
+#include "backgrounds.h"
+#include "gif_animation.h"
 #include "raster.h"
 #include "walk_loop.h"
 
 #include <algorithm>
-#include <vector>
-
-namespace {
-
-// The colours the surface can show: the 16 palette colours and every background not among them.
-std::vector<std::uint32_t> surfaceColours() {
-    std::vector<std::uint32_t> words;
-    const auto add = [&](ColourValue colour) {
-        const std::uint32_t word = 0xFF000000u | static_cast<std::uint32_t>(redOf(colour)) << 16 |
-                                   static_cast<std::uint32_t>(greenOf(colour)) << 8 |
-                                   static_cast<std::uint32_t>(blueOf(colour));
-        if (std::ranges::find(words, word) == words.end()) words.push_back(word);
-    };
-    for (int index = 0; index < 16; ++index)
-        add(QBColor(index));
-    for (const ColourValue colour : MorvaneMenu::backgroundColours())
-        add(colour);
-    return words;
-}
-
-} // namespace
 
 AnimationRecording::AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
                                        QObject* parent)

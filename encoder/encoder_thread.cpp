@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-EncoderThread::EncoderThread(GifAnimation& animation, Pace pace, std::function<bool()> settle)
+EncoderThread::EncoderThread(AnimationEncoder& animation, Pace pace, std::function<bool()> settle)
     : animation(animation)
     , pace(pace)
     , settle(std::move(settle))
@@ -15,7 +15,7 @@ EncoderThread::~EncoderThread() {
 
 bool EncoderThread::show(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (failure) return false;
-    constexpr std::size_t count = GifAnimation::width * GifAnimation::height;
+    const std::size_t count = animation.pixelCount();
     {
         std::unique_lock guard(lock);
         if (pace == Pace::simulated)

@@ -22,15 +22,15 @@ QStringList namesOf(const QMenu& menu) {
 }
 
 // The window with a private home folder, so that the save dialog opens there.
-class ExtrasTest : public WindowTest {
+class SpeedAndPictureTest : public WindowTest {
 protected:
-    ExtrasTest() {
+    SpeedAndPictureTest() {
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    ~ExtrasTest() override {
+    ~SpeedAndPictureTest() override {
         qputenv("HOME", savedHome);
         qputenv("XDG_CONFIG_HOME", savedConfig);
     }
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
+TEST_F(SpeedAndPictureTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
     QMenu& top = find<QMenu>("mnuMorvane");
     EXPECT_EQ(namesOf(top),
               (QStringList{"mnuoptions", "mnuSpeed", "mnuZoom", "mnuFullScreen", "|",
@@ -110,7 +110,7 @@ TEST_F(ExtrasTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
     EXPECT_TRUE(action("mnuFullScreen").shortcuts().contains(QKeySequence(Qt::Key_F11)));
 }
 
-TEST_F(ExtrasTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) {
+TEST_F(SpeedAndPictureTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) {
     action("mnuSpeedCrawl").trigger();
     EXPECT_FALSE(state.running);
     QTest::qWait(60);
@@ -133,7 +133,7 @@ TEST_F(ExtrasTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) 
     EXPECT_LE(passes, 130u);
 }
 
-TEST_F(ExtrasTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsLeft) {
+TEST_F(SpeedAndPictureTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsLeft) {
     action("mnuSpeedCrawl").trigger();
     press();
     QStringList seen;
@@ -152,7 +152,7 @@ TEST_F(ExtrasTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsL
     EXPECT_LT(marked, 1000);
 }
 
-TEST_F(ExtrasTest, FullSpeedAfterACapRunsBackToBackAgain) {
+TEST_F(SpeedAndPictureTest, FullSpeedAfterACapRunsBackToBackAgain) {
     takeOverClock();
     press();
     action("mnuSpeedCrawl").trigger();
@@ -165,7 +165,7 @@ TEST_F(ExtrasTest, FullSpeedAfterACapRunsBackToBackAgain) {
     EXPECT_GT(passes, 20000u);
 }
 
-TEST_F(ExtrasTest, SavedPictureIsTheSurfacePixelForPixel) {
+TEST_F(SpeedAndPictureTest, SavedPictureIsTheSurfacePixelForPixel) {
     paintSomething();
     action("mnuBGColorSetting9").trigger();
     raster().Line(0, 0, 319, 199, QBColor(12));
@@ -182,14 +182,14 @@ TEST_F(ExtrasTest, SavedPictureIsTheSurfacePixelForPixel) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"walk.png"});
 }
 
-TEST_F(ExtrasTest, ANameWithoutAnExtensionGetsPng) {
+TEST_F(SpeedAndPictureTest, ANameWithoutAnExtensionGetsPng) {
     ASSERT_TRUE(pictures().saveTo(home.filePath("walk")));
     EXPECT_TRUE(QFile::exists(home.filePath("walk.png")));
     EXPECT_FALSE(QFile::exists(home.filePath("walk")));
     EXPECT_EQ(QImage(home.filePath("walk.png")).size(), QSize(320, 200));
 }
 
-TEST_F(ExtrasTest, TheDialogProposesATimedNameInPicturesAndSavesWhatTheUserConfirms) {
+TEST_F(SpeedAndPictureTest, TheDialogProposesATimedNameInPicturesAndSavesWhatTheUserConfirms) {
     ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
     press();
     QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_S, Qt::ControlModifier);
@@ -213,7 +213,7 @@ TEST_F(ExtrasTest, TheDialogProposesATimedNameInPicturesAndSavesWhatTheUserConfi
     EXPECT_EQ(QImage(home.filePath("Pictures/confirmed.png")).size(), QSize(320, 200));
 }
 
-TEST_F(ExtrasTest, CancellingTheDialogWritesNothingAndWithoutPicturesItOpensAtHome) {
+TEST_F(SpeedAndPictureTest, CancellingTheDialogWritesNothingAndWithoutPicturesItOpensAtHome) {
     action("mnuSavePicture").trigger();
     auto* dialog = waitForTopLevel<QFileDialog>("savePictureDialog");
     ASSERT_NE(dialog, nullptr);
@@ -223,7 +223,7 @@ TEST_F(ExtrasTest, CancellingTheDialogWritesNothingAndWithoutPicturesItOpensAtHo
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
-TEST_F(ExtrasTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
+TEST_F(SpeedAndPictureTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
     ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
     ASSERT_TRUE(QDir(home.path()).mkpath("elsewhere"));
     ASSERT_TRUE(pictures().saveTo(home.filePath("elsewhere/walk.png")));
@@ -238,7 +238,7 @@ TEST_F(ExtrasTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
               QFileInfo(home.filePath("elsewhere")).absoluteFilePath());
 }
 
-TEST_F(ExtrasTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {
+TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {
     struct Case {
         const char* what;
         QString path;
@@ -269,7 +269,7 @@ TEST_F(ExtrasTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 0);
 }
 
-TEST_F(ExtrasTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsTheOldOne) {
+TEST_F(SpeedAndPictureTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsTheOldOne) {
     FullDisk disk(home.filePath("full").toStdString());
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
     // Colour noise does not compress to 16 KiB.
@@ -295,7 +295,7 @@ TEST_F(ExtrasTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsTheOldOne) {
     EXPECT_EQ(file.readAll(), "the old picture");
 }
 
-TEST_F(ExtrasTest, CopyPutsTheSurfaceOnTheClipboard) {
+TEST_F(SpeedAndPictureTest, CopyPutsTheSurfaceOnTheClipboard) {
     paintSomething();
     QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image();
@@ -303,7 +303,7 @@ TEST_F(ExtrasTest, CopyPutsTheSurfaceOnTheClipboard) {
     EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), rasterImage());
 }
 
-TEST_F(ExtrasTest, QuitFromTheKeyboardClosesTheRunningWindow) {
+TEST_F(SpeedAndPictureTest, QuitFromTheKeyboardClosesTheRunningWindow) {
     press();
     runPasses(100);
     QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_Q, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 
 #include "raster.h"
 #include "scaled_picture.h"
+#include "surface_fit.h"
 
 #include <QImage>
 #include <QTimer>
@@ -46,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The surface on the view's device pixels.
+    SurfaceFit fit() const;
     DirtyBox boxShownIn(const QRect& device) const;
 
     ScaledPicture picture;

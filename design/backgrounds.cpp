@@ -1,0 +1,21 @@
+#include "backgrounds.h"
+
+#include <algorithm>
+
+ColourValue backgroundColour(int choice) {
+    return colourFromLiteral(backgrounds.at(static_cast<std::size_t>(choice - 1)).literal)
+        .value_or(0);
+}
+
+std::vector<std::uint32_t> surfaceColours() {
+    std::vector<std::uint32_t> words;
+    const auto add = [&](ColourValue colour) {
+        if (std::ranges::find(words, wordOf(colour)) == words.end())
+            words.push_back(wordOf(colour));
+    };
+    for (int index = 0; index < 16; ++index)
+        add(QBColor(index));
+    for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice)
+        add(backgroundColour(choice));
+    return words;
+}

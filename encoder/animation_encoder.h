@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// One animation format, written frame by frame as the picture changes. Pictures are rows of
+// 0xFFRRGGBB words of the size the encoder was made for; times are nanoseconds on any clock.
+class AnimationEncoder {
+public:
+    // Writes bytes to the file; false when they could not be written.
+    using Write = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+
+    virtual ~AnimationEncoder() = default;
+
+    // Writes the header and takes the picture as the first frame, shown from the time given.
+    virtual bool start(const std::uint32_t* pixels, std::int64_t timeNs) = 0;
+    // The picture as shown from the time given; nothing is added when it did not change.
+    virtual bool show(const std::uint32_t* pixels, std::int64_t timeNs) = 0;
+    // Ends the animation at the time given with the picture as it stands then, and closes it.
+    virtual bool finish(const std::uint32_t* pixels, std::int64_t timeNs) = 0;
+
+    // How many words a picture has.
+    virtual std::size_t pixelCount() const = 0;
+    // How many bytes have been written so far.
+    virtual std::uint64_t bytesWritten() const = 0;
+    // What went wrong, once a call has returned false.
+    virtual const std::string& error() const = 0;
+};

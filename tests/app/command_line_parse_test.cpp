@@ -1,0 +1,139 @@
+#include "backgrounds.h"
+#include "command_line.h"
+#include "options.h"
+#include "speeds.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parsed(const QStringList& arguments) {
+    QCoreApplication::setApplicationName(QStringLiteral("morvane"));
+    return CommandLine::parse(QStringList{QStringLiteral("morvane")} + arguments);
+}
+
+std::vector<std::string> keysOf(const CommandLine& command) {
+    std::vector<std::string> keys;
+    for (const OptionChoice* option : command.options)
+        keys.emplace_back(option->key);
+    return keys;
+}
+
+} // namespace
+
+TEST(CommandLineParse, SettingsBecomeTheDesignsChoicesInOrderAndTheSpeedAndZoom) {
+    const CommandLine command =
+        parsed({"--background", "Aqua", "--colours", "bright", "--spacing", "6", "--refresh",
+                "on-wrap", "--lines", "--speed", "CRAWL", "--zoom", "3", "--run", "--full-screen"});
+    ASSERT_EQ(command.action, CommandLine::Action::Run) << command.text.toStdString();
+    EXPECT_EQ(keysOf(command), (std::vector<std::string>{"lines", "on-wrap", "6", "bright"}));
+    EXPECT_EQ(command.options.front()->objectName, std::string("mnuLines"));
+    ASSERT_TRUE(command.background);
+    EXPECT_EQ(std::string(backgrounds[static_cast<std::size_t>(*command.background - 1)].key),
+              "aqua");
+    EXPECT_EQ(command.speed, 20);
+    EXPECT_EQ(command.zoom, 3);
+    EXPECT_TRUE(command.run);
+    EXPECT_TRUE(command.fullScreen);
+    EXPECT_FALSE(command.seed);
+}
+
+TEST(CommandLineParse, NothingGivenSetsNothing) {
+    const CommandLine command = parsed({"-platform", "offscreen", "-style", "fusion"});
+    EXPECT_EQ(command.action, CommandLine::Action::Run);
+    EXPECT_EQ(command.platform, "offscreen");
+    EXPECT_TRUE(command.options.empty());
+    EXPECT_FALSE(command.background || command.speed || command.zoom || command.windowId);
+}
+
+TEST(CommandLineParse, RenderAndRecordWithTheirNumbersAndSeed) {
+    struct Case {
+        QStringList arguments;
+        QString render, record;
+        qint64 passes;
+        double seconds;
+        std::optional<quint64> seed;
+    };
+    const Case cases[] = {
+        {{"--render", "a.png", "--passes", "500"}, "a.png", {}, 500, 0, {}},
+        {{"--record", "b.gif", "--seconds", "2.5", "--seed", "0"}, {}, "b.gif", 0, 2.5, 0},
+        {{"--render", "c.png", "--passes", "1", "--seed", "18446744073709551615"},
+         "c.png",
+         {},
+         1,
+         0,
+         18446744073709551615ULL},
+    };
+    for (const Case& c : cases) {
+        const CommandLine command = parsed(c.arguments);
+        ASSERT_EQ(command.action, CommandLine::Action::Run) << command.text.toStdString();
+        EXPECT_EQ(command.renderPath, c.render);
+        EXPECT_EQ(command.recordPath, c.record);
+        EXPECT_EQ(command.passes, c.passes);
+        EXPECT_EQ(command.seconds, c.seconds);
+        EXPECT_EQ(command.seed, c.seed);
+    }
+}
+
+// Each refusal is one line that names what is wrong, then where the help is.
+TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
+    struct Case {
+        QStringList arguments;
+        QString says;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "Unknown option 'frobnicate'."},
+        {{"picture.png"}, "Unexpected argument 'picture.png'."},
+        {{"--speed", "warp"}, "--speed: 'warp' is not one of full, fast, medium, slow, crawl."},
+        {{"--zoom", "5"}, "--zoom: '5' is not one of 1, 2, 3, 4."},
+        {{"--background", "pink"},
+         "--background: 'pink' is not one of aqua, black, blue, brown, green, grey, orange, "
+         "purple, red, yellow."},
+        {{"--refresh", "sometimes"},
+         "--refresh: 'sometimes' is not one of never, always, on-wrap."},
+        {{"--seed", "3"}, "--seed goes with --render or --record."},
+        {{"--render", "a.png", "--passes", "9", "--seed", "-1"},
+         "--seed: '-1' is not a whole number from 0 to 18446744073709551615."},
+        {{"--render", "a.png", "--passes", "9", "--seed", "18446744073709551616"},
+         "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615."},
+        {{"--render", "a.png", "--passes", "0"},
+         "--passes: '0' is not a whole number of 1 or more."},
+        {{"--record", "a.gif", "--seconds", "601"},
+         "--seconds: '601' is not a number from 0.1 to 600."},
+        {{"--record", "a.gif", "--seconds", "2", "--speed", "full"},
+         "--record: the speed must be fast, medium, slow or crawl, not full."},
+        {{"--render", "a.png", "--passes", "9", "--record", "b.gif", "--seconds", "1"},
+         "--render and --record cannot be given together."},
+        {{"--window-id", "0xfrog"},
+         "--window-id: '0xfrog' is not a window id (a number, decimal or 0x-hex)."},
+    };
+    for (const Case& c : cases) {
+        const CommandLine command = parsed(c.arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::Error) << c.says.toStdString();
+        EXPECT_EQ(command.text, "morvane: " + c.says + "\nTry 'morvane --help'.\n");
+    }
+}
+
+TEST(CommandLineParse, TheScreensaverTakesItsWindowFromXscreensaver) {
+    qputenv("XSCREENSAVER_WINDOW", "0x1a00003");
+    const CommandLine screensaver = parsed({"--screensaver"});
+    const CommandLine window = parsed({"--run"});
+    qunsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_TRUE(screensaver.screensaver);
+    EXPECT_EQ(screensaver.windowId, 0x1a00003u);
+    EXPECT_FALSE(window.windowId) << "only a screensaver draws in XSCREENSAVER_WINDOW";
+    EXPECT_EQ(parsed({"--window-id", "4242"}).windowId, 4242u);
+}
+
+TEST(CommandLineParse, HelpListsEveryOptionAndVersionNamesTheProgram) {
+    const CommandLine help = parsed({"--help"});
+    EXPECT_EQ(help.action, CommandLine::Action::Help);
+    for (const char* option : {"--speed", "--zoom", "--lines", "--refresh", "--spacing",
+                               "--colours", "--background", "--render", "--record", "--seed"})
+        EXPECT_TRUE(help.text.contains(QLatin1String(option))) << option;
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    EXPECT_EQ(parsed({"-v"}).text, "morvane 9.8.7\n");
+}
