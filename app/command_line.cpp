@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "animation_format.h"
 #include "backgrounds.h"
 #include "options.h"
 #include "speeds.h"
@@ -171,13 +172,14 @@ private:
     QCommandLineOption lines = flag("lines", "Marks are lines from a random point.");
     QCommandLineOption render =
         valued("render", "file.png",
-               "Writes the picture after --passes passes from the start as a PNG file, without "
-               "a display, and exits.");
+               "Writes the picture after --passes passes from the start as a PNG file, at "
+               "--zoom if given, without a display, and exits.");
     QCommandLineOption passes = valued("passes", "n", "The passes --render runs: 1 or more.");
     QCommandLineOption record =
-        valued("record", "file.gif",
+        valued("record", "file.gif|file.webp",
                "Records --seconds of the walk at a capped --speed (Slow unless given), in "
-               "simulated time at 60 frames a second, as an animated GIF, without a display, "
+               "simulated time at 60 frames a second, as an animated GIF or a lossless "
+               "animated WebP by the file's extension, at --zoom if given, without a display, "
                "and exits.");
     QCommandLineOption seconds = valued("seconds", "s", "How long --record records: 0.1 to 600.");
     QCommandLineOption seed =
@@ -205,7 +207,8 @@ Reader::Reader() {
                        "The options set this run only; Qt's own options, such as -platform and "
                        "-style, are accepted too."));
     settings.push_back(valueOption("speed", "speed", "The speed", speedValues()));
-    settings.push_back(valueOption("zoom", "1..4", "The window's zoom", zoomValues()));
+    settings.push_back(valueOption(
+        "zoom", "1..4", "The window's zoom, or the size of --render and --record", zoomValues()));
     settings.push_back(valueOption(refreshGroup.key, "when", "When the surface clears",
                                    optionValues(refreshGroup)));
     settings.push_back(valueOption(spacingGroup.key, "1..6", "The length of one move in pixels",
@@ -329,7 +332,12 @@ void Reader::readRecord() {
     if (command.speed == fullSpeed)
         return refuse(
             QStringLiteral("--record: the speed must be fast, medium, slow or crawl, not full."));
-    command.recordPath = parser.value(record);
+    const QString path = parser.value(record);
+    const QString extension = path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), -1);
+    if (!path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')) ||
+        !formatOfExtension(extension.toStdString()))
+        return refuse(QStringLiteral("--record: '%1' does not end in .gif or .webp.").arg(path));
+    command.recordPath = path;
 }
 
 void Reader::readWindowId() {

@@ -29,8 +29,8 @@ struct CommandLine {
     bool screensaver = false;
     // The X11 window to draw in, from --window-id (or XSCREENSAVER_WINDOW with --screensaver).
     std::optional<quint64> windowId;
-    // Without a display: the PNG to render after so many passes, or the GIF to record for so
-    // many seconds of simulated time.
+    // Without a display: the PNG to render after so many passes, or the GIF or WebP to record
+    // for so many seconds of simulated time, both at the zoom if one is given.
     QString renderPath;
     qint64 passes = 0;
     QString recordPath;

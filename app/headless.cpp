@@ -33,12 +33,13 @@ int renderPicture(Form1& window, WalkState& state, RandomSource& random,
         runPass(engine, state, text);
         SimulatedClock::advance(passNs);
     }
-    const QString reason = writePng(surface.snapshot(), command.renderPath);
+    const QString reason = writePng(surface.snapshot(command.zoom.value_or(1)), command.renderPath);
     return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
 }
 
 int recordAnimation(Form1& window, const CommandLine& command) {
-    AnimationRecording recording(command.recordPath, window.surface().raster(), window.walkLoop());
+    AnimationRecording recording(command.recordPath, window.surface().raster(), window.walkLoop(),
+                                 command.zoom.value_or(1));
     if (!recording.start()) return refused(command.recordPath, recording.problem());
     const qint64 end = SimulatedClock::now() + static_cast<qint64>(command.seconds * 1e9);
     window.Command1_Click();

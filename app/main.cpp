@@ -48,7 +48,8 @@ void applySettings(Form1& window, const CommandLine& command) {
         window.setSpeed(slowSpeed);
     else if (command.screensaver || command.windowId)
         window.setSpeed(window.preferences().speed().value_or(slowSpeed));
-    if (command.zoom) window.setZoom(window.fittingZoom(*command.zoom));
+    const bool headless = !command.renderPath.isEmpty() || !command.recordPath.isEmpty();
+    if (command.zoom && !headless) window.setZoom(window.fittingZoom(*command.zoom));
 }
 
 } // namespace

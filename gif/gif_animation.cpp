@@ -18,19 +18,17 @@ int bitsFor(std::size_t colours) {
     return bits;
 }
 
-std::int64_t hundredthsSince(std::int64_t startNs, std::int64_t timeNs) {
-    return (timeNs - startNs) / nsPerCs;
-}
-
 } // namespace
 
-GifAnimation::GifAnimation(Write write, std::vector<std::uint32_t> palette)
+GifAnimation::GifAnimation(Write write, std::vector<std::uint32_t> palette, int width, int height)
     : write(std::move(write))
     , palette(std::move(palette))
-    , pending(width * height)
-    , held(width * height)
-    , next(width * height)
-    , onScreen(width * height) {}
+    , width(width)
+    , height(height)
+    , onScreen(static_cast<std::size_t>(width * height))
+    , timing(onScreen.size(), nsPerCs, shortestDelayCs, shortestDelayCs,
+             [this](const std::vector<std::uint32_t>& frame, std::int64_t since,
+                    std::int64_t until) { return writeFrame(frame, until - since); }) {}
 
 GifAnimation::~GifAnimation() {
     if (gif) EGifCloseFile(gif, nullptr);
@@ -69,60 +67,19 @@ bool GifAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
         EGifPutExtensionBlock(gif, 3, loop.data()) != GIF_OK ||
         EGifPutExtensionTrailer(gif) != GIF_OK)
         return fail("the file could not be written");
-    startNs = timeNs;
     std::fill(onScreen.begin(), onScreen.end(), ~pixels[0]); // differs everywhere: a whole frame
-    std::copy_n(pixels, width * height, pending.begin());
-    hasHeld = false;
-    hasNext = false;
-    pendingSinceCs = 0;
+    timing.start(pixels, timeNs);
     return true;
 }
 
-// The newest picture waits as the pending frame, and the one before it as the held frame, until
-// the time each is shown for is known: so that the last frame, however soon it comes, can still
-// be merged into the one before it and the delays add up to the recorded time. A change that
-// comes sooner than the shortest delay after the pending frame began waits as the next frame
-// and is shown once that delay is up; a later change before then takes its place.
 bool GifAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (!gif) return fail("the animation was not started");
-    const std::vector<std::uint32_t>& latest = hasNext ? next : pending;
-    if (std::equal(pixels, pixels + width * height, latest.begin())) return true;
-    const std::int64_t nowCs = hundredthsSince(startNs, timeNs);
-    const std::int64_t nextSinceCs = pendingSinceCs + shortestDelayCs;
-    if (hasNext && nowCs >= nextSinceCs) {
-        if (!moveOn(next.data(), nextSinceCs)) return false;
-        hasNext = false;
-    }
-    if (nowCs >= pendingSinceCs + shortestDelayCs) return moveOn(pixels, nowCs);
-    std::copy_n(pixels, width * height, next.begin());
-    hasNext = true;
-    return true;
-}
-
-bool GifAnimation::moveOn(const std::uint32_t* pixels, std::int64_t sinceCs) {
-    if (hasHeld && !writeFrame(held, pendingSinceCs - heldSinceCs)) return false;
-    std::swap(held, pending);
-    heldSinceCs = pendingSinceCs;
-    hasHeld = true;
-    std::copy_n(pixels, width * height, pending.begin());
-    pendingSinceCs = sinceCs;
-    return true;
+    return timing.show(pixels, timeNs);
 }
 
 bool GifAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
-    if (!show(pixels, timeNs)) return false;
-    const std::int64_t endCs = hundredthsSince(startNs, timeNs);
-    // A waiting picture is the last one, and the pending frame has not lasted its shortest time.
-    if (std::exchange(hasNext, false)) std::swap(pending, next);
-    bool written = true;
-    if (endCs - pendingSinceCs >= shortestDelayCs || !hasHeld) {
-        written = (!hasHeld || writeFrame(held, pendingSinceCs - heldSinceCs)) &&
-                  writeFrame(pending, endCs - pendingSinceCs);
-    } else {
-        // Too short to stand alone: the last picture takes the held frame's place and time.
-        written = writeFrame(pending, endCs - heldSinceCs);
-    }
-    if (!written) return false;
+    if (!gif) return fail("the animation was not started");
+    if (!timing.finish(pixels, timeNs)) return false;
     int error = 0;
     GifFileType* closing = std::exchange(gif, nullptr);
     if (EGifCloseFile(closing, &error) != GIF_OK) return fail(GifErrorString(error));

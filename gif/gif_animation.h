@@ -2,6 +2,7 @@
 
 #include "animation_encoder.h"
 #include "changed_box.h"
+#include "frame_timing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,20 +11,19 @@
 
 struct GifFileType;
 
-// An animated GIF of a 320 x 200 picture, written through giflib frame by frame as the picture
+// An animated GIF of a picture, written through giflib frame by frame as the picture
 // changes: GIF89a, looping forever, one exact global palette, a first frame of the whole
 // picture, then frames of only the changed rectangle. Delays are whole hundredths of a second
 // with the remainder carried, so the playing time follows the recorded time to within 1/100 s;
 // a change less than 2/100 s after the frame before waits until those 2/100 s are up, and a
-// later change before then takes its place. Pixels are 0xFFRRGGBB
-// words, rows of 320; times are nanoseconds on any clock.
+// later change before then takes its place. Pixels are 0xFFRRGGBB words, rows of width words;
+// times are nanoseconds on any clock.
 class GifAnimation final : public AnimationEncoder {
 public:
-    static constexpr int width = 320;
-    static constexpr int height = 200;
-
-    // The palette holds every colour the picture can show, 256 at most.
-    GifAnimation(Write write, std::vector<std::uint32_t> palette);
+    // The palette holds every colour the picture can show, 256 at most; pictures are width x
+    // height words.
+    GifAnimation(Write write, std::vector<std::uint32_t> palette, int width = 320,
+                 int height = 200);
     ~GifAnimation() override;
     GifAnimation(const GifAnimation&) = delete;
     GifAnimation& operator=(const GifAnimation&) = delete;
@@ -32,7 +32,7 @@ public:
     bool show(const std::uint32_t* pixels, std::int64_t timeNs) override;
     bool finish(const std::uint32_t* pixels, std::int64_t timeNs) override;
 
-    std::size_t pixelCount() const override { return width * height; }
+    std::size_t pixelCount() const override { return onScreen.size(); }
     std::uint64_t bytesWritten() const override { return written; }
     const std::string& error() const override { return problem; }
 
@@ -44,25 +44,17 @@ private:
     DirtyBox boxToWrite(const std::vector<std::uint32_t>& frame) const;
     // Writes the frame, shown for the hundredths given (two at least).
     bool writeFrame(const std::vector<std::uint32_t>& frame, std::int64_t delayCs);
-    // Writes the held frame and makes the pending frame the held one and the picture the pending
-    // one, shown from the hundredth given.
-    bool moveOn(const std::uint32_t* pixels, std::int64_t sinceCs);
     bool fail(const std::string& what);
     static int output(GifFileType* gif, const std::uint8_t* bytes, int count);
 
     Write write;
     std::vector<std::uint32_t> palette;
+    int width;
+    int height;
     GifFileType* gif = nullptr;
-    std::vector<std::uint32_t> pending;
-    std::vector<std::uint32_t> held;
-    std::vector<std::uint32_t> next;
+    // The picture as the frames written so far show it.
     std::vector<std::uint32_t> onScreen;
-    std::int64_t startNs = 0;
-    // When the pending and the held frames are shown from, in hundredths since the start.
-    std::int64_t pendingSinceCs = 0;
-    std::int64_t heldSinceCs = 0;
-    bool hasHeld = false;
-    bool hasNext = false;
+    FrameTiming timing;
     std::uint64_t written = 0;
     std::string problem;
 };

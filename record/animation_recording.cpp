@@ -3,16 +3,45 @@
 #include "backgrounds.h"
 #include "gif_animation.h"
 #include "raster.h"
+#include "scaled_animation.h"
 #include "walk_loop.h"
+#include "webp_animation.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
+namespace {
+
+// The encoder of the format at the zoom. A WebP made in simulated time, where nobody waits for
+// it, takes the time for the smallest file.
+std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, AnimationEncoder::Write write,
+                                             int zoom, bool realTime) {
+    const int width = Raster::width * zoom;
+    const int height = Raster::height * zoom;
+    std::unique_ptr<AnimationEncoder> encoder;
+    if (format == AnimationFormat::webp)
+        encoder = std::make_unique<WebpAnimation>(std::move(write), width, height,
+                                                  realTime ? WebpAnimation::Effort::quick
+                                                           : WebpAnimation::Effort::smallest);
+    else
+        encoder = std::make_unique<GifAnimation>(std::move(write), surfaceColours(), width, height);
+    if (zoom == 1) return encoder;
+    return std::make_unique<ScaledAnimation>(std::move(encoder), zoom);
+}
+
+} // namespace
+
+std::optional<AnimationFormat> AnimationRecording::formatOf(const QString& path) {
+    return formatOfExtension(QFileInfo(path).suffix().toStdString());
+}
+
 AnimationRecording::AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
-                                       QObject* parent)
+                                       int zoom, QObject* parent)
     : QObject(parent)
     , target(path)
     , raster(raster)
     , walk(walk)
+    , zoom(zoom)
     , file(path) {}
 
 AnimationRecording::~AnimationRecording() {
@@ -21,12 +50,12 @@ AnimationRecording::~AnimationRecording() {
 
 bool AnimationRecording::start() {
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
-    animation = std::make_unique<GifAnimation>(
-        [this](const std::uint8_t* bytes, std::size_t count) {
-            return file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count)) ==
-                   static_cast<qint64>(count);
-        },
-        surfaceColours());
+    const auto write = [this](const std::uint8_t* bytes, std::size_t count) {
+        return file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count)) ==
+               static_cast<qint64>(count);
+    };
+    animation =
+        encoderFor(formatOf(target).value_or(AnimationFormat::gif), write, zoom, walk.realTime());
     startNs = lastNs = walk.now();
     if (!animation->start(raster.words(), startNs)) {
         const QString why = writeProblem();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "animation_encoder.h"
+#include "animation_format.h"
 #include "encoder_thread.h"
 
 #include <QObject>
 #include <QSaveFile>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class Raster;
 class WalkLoop;
@@ -22,9 +24,13 @@ public:
     static constexpr qint64 longestNs = 10LL * 60 * 1'000'000'000;
     static constexpr quint64 largestBytes = 200ULL * 1000 * 1000;
 
-    // Records what the loop shows of the raster into the file at path, as an animated GIF, once
-    // start succeeds.
-    AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
+    // The format a file's extension names, if any.
+    static std::optional<AnimationFormat> formatOf(const QString& path);
+
+    // Records what the loop shows of the raster into the file at path, once start succeeds: in
+    // the format its extension names (GIF for any other), each surface pixel a zoom x zoom
+    // block.
+    AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk, int zoom = 1,
                        QObject* parent = nullptr);
     ~AnimationRecording() override;
 
@@ -62,6 +68,7 @@ private:
     QString target;
     const Raster& raster;
     WalkLoop& walk;
+    int zoom;
     QSaveFile file;
     std::unique_ptr<AnimationEncoder> animation;
     std::unique_ptr<EncoderThread> encoder;

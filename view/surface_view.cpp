@@ -1,5 +1,7 @@
 #include "surface_view.h"
 
+#include "scaled_copy.h"
+
 #include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,4 +59,12 @@ void SurfaceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect(), shown.image());
+}
+
+QImage SurfaceView::snapshot(int scale) const {
+    if (scale == 1) return image.copy();
+    QImage scaled(Raster::width * scale, Raster::height * scale, QImage::Format_RGB32);
+    copyScaled(pixels.words(), reinterpret_cast<std::uint32_t*>(scaled.bits()),
+               scaled.bytesPerLine() / 4, scale, {0, 0, Raster::width, Raster::height});
+    return scaled;
 }

@@ -15,8 +15,8 @@ public:
     explicit SurfaceView(QWidget* parent = nullptr);
 
     Raster& raster() { return pixels; }
-    // A copy of the picture as it stands, exactly 320 x 200 pixels.
-    QImage snapshot() const { return image.copy(); }
+    // A copy of the picture as it stands, 320 x 200 pixels, or each pixel a scale x scale block.
+    QImage snapshot(int scale = 1) const;
     // Sets how many window pixels a surface pixel takes each way, and resizes to fit.
     void setScale(int factor);
     // Repaints the part of the raster in the box, at once.

@@ -196,6 +196,7 @@ void Form1::setZoom(int zoom, Keeping keeping) {
     centralWidget()->setFixedSize(clientSize * factor);
     setFixedSize(clientSize.width() * factor,
                  clientSize.height() * factor + menuBar()->sizeHint().height());
+    recordings->setZoom(factor);
     if (keeping == Keeping::remembered) remembered.setZoom(factor);
     showView();
 }

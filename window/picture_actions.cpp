@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr SaveKind pictureFile{"savePictureDialog", "Save Picture", "PNG images (*.png)", "png"};
+constexpr FileType pictureTypes[] = {{"PNG images (*.png)", "png"}};
+constexpr SaveKind pictureFile{"savePictureDialog", pictureTypes};
 
 } // namespace
 
@@ -23,7 +24,7 @@ PictureActions::PictureActions(SurfaceView& picture, QWidget& window, Preference
     , preferences(preferences) {}
 
 void PictureActions::save() {
-    askForFile(window, preferences, pictureFile, *this,
+    askForFile(window, preferences, pictureFile, tr("Save Picture"), *this,
                [this](const QString& path) { saveTo(path); });
 }
 

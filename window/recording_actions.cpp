@@ -1,16 +1,25 @@
 #include "recording_actions.h"
 
+#include "animation_format.h"
 #include "animation_recording.h"
 #include "preferences.h"
+#include "raster.h"
 #include "save_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 
 namespace {
 
-constexpr SaveKind animationFile{"recordAnimationDialog", "Record Animation",
-                                 "GIF animations (*.gif)", "gif"};
+// The dialog's types: the animation formats, GIF first.
+constexpr auto animationTypes = [] {
+    std::array<FileType, animationFormats.size()> types{};
+    for (std::size_t i = 0; i < types.size(); ++i)
+        types[i] = {animationFormats[i].filter, animationFormats[i].extension};
+    return types;
+}();
+constexpr SaveKind animationFile{"recordAnimationDialog", animationTypes};
 constexpr int tickMs = 250;
 
 // Says that the animation at the path failed, in a sentence of what went wrong where %1 is the
@@ -42,14 +51,18 @@ void RecordingActions::toggle() {
         stop();
         return;
     }
-    askForFile(window, preferences, animationFile, *this,
+    // "Record Animation — 640 × 400"
+    const QString title = tr("Record Animation \u2014 %1 \u00d7 %2")
+                              .arg(Raster::width * zoom)
+                              .arg(Raster::height * zoom);
+    askForFile(window, preferences, animationFile, title, *this,
                [this](const QString& path) { recordTo(path); });
 }
 
 bool RecordingActions::recordTo(const QString& chosen) {
     if (isRecording()) return false;
     const QString path = withExtension(chosen, animationFile);
-    auto started = std::make_unique<AnimationRecording>(path, raster, walk);
+    auto started = std::make_unique<AnimationRecording>(path, raster, walk, zoom);
     if (!started->start()) {
         showRecordFailure(window, "The animation could not be recorded to “%1”.", path,
                           started->problem());

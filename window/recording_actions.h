@@ -10,7 +10,8 @@ class QWidget;
 class Raster;
 class WalkLoop;
 
-// Recording the walk as an animated GIF through the standard save dialog, and stopping it. The
+// Recording the walk as an animated GIF or WebP through the standard save dialog, at the
+// window's zoom, and stopping it. The
 // walk never waits: the dialog and any message are window-modal, and frames are written as the
 // loop shows them.
 class RecordingActions final : public QObject {
@@ -23,6 +24,8 @@ public:
 
     // Opens the save dialog, or stops the recording in progress.
     void toggle();
+    // Records each surface pixel as a zoom x zoom block, from the next recording on.
+    void setZoom(int factor) { zoom = factor; }
     // Starts recording into the file; a file that cannot be written is said at once, and no
     // recording starts. Returns whether it started.
     bool recordTo(const QString& path);
@@ -49,4 +52,5 @@ private:
     Preferences& preferences;
     std::unique_ptr<AnimationRecording> recording;
     QTimer clock;
+    int zoom = 1;
 };

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -28,30 +29,45 @@ QWidget* dialogParent(QWidget& window) {
 // The dialog has hidden itself by the time it signals finished, so a message shown then is not
 // a child of a dialog on its way out, and comes up on top of the window.
 void askForFile(QWidget& window, const Preferences& preferences, const SaveKind& kind,
-                QObject& receiver, std::function<void(const QString&)> chosen) {
-    auto* dialog = new QFileDialog(dialogParent(window), QString::fromUtf8(kind.title),
-                                   startFolder(preferences), QString::fromUtf8(kind.filter));
+                const QString& title, QObject& receiver,
+                std::function<void(const QString&)> chosen) {
+    QStringList filters;
+    for (const FileType& type : kind.types)
+        filters << QString::fromUtf8(type.filter);
+    auto* dialog = new QFileDialog(dialogParent(window), title, startFolder(preferences));
     dialog->setObjectName(QString::fromLatin1(kind.dialogName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QString::fromLatin1(kind.extension));
+    dialog->setNameFilters(filters);
+    const auto typeChosen = [dialog, filters] {
+        return static_cast<std::size_t>(
+            std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0));
+    };
+    const auto suffixOf = [&kind](std::size_t type) {
+        return QString::fromLatin1(kind.types[type].extension);
+    };
+    dialog->setDefaultSuffix(suffixOf(0));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, typeChosen, suffixOf] {
+        dialog->setDefaultSuffix(suffixOf(typeChosen()));
+    });
     dialog->selectFile(
         QStringLiteral("morvane-%1.%2")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")),
-                 QString::fromLatin1(kind.extension)));
+                 suffixOf(0)));
     QObject::connect(dialog, &QDialog::finished, &receiver,
-                     [dialog, chosen = std::move(chosen)](int result) {
+                     [dialog, &kind, typeChosen, chosen = std::move(chosen)](int result) {
                          const QStringList files = dialog->selectedFiles();
                          if (result == QDialog::Accepted && !files.isEmpty())
-                             chosen(files.constFirst());
+                             chosen(withExtension(files.constFirst(), kind, typeChosen()));
                      });
     dialog->open();
 }
 
-QString withExtension(const QString& path, const SaveKind& kind) {
-    return QFileInfo(path).suffix().isEmpty()
-               ? path + QLatin1Char('.') + QString::fromLatin1(kind.extension)
-               : path;
+QString withExtension(const QString& path, const SaveKind& kind, std::size_t type) {
+    const QString suffix = QFileInfo(path).suffix();
+    for (const FileType& known : kind.types)
+        if (suffix.compare(QLatin1String(known.extension), Qt::CaseInsensitive) == 0) return path;
+    return path + QLatin1Char('.') + QString::fromLatin1(kind.types[type].extension);
 }
 
 void showFileMessage(QWidget& window, const char* objectName, QMessageBox::Icon icon,

@@ -60,6 +60,7 @@ TEST(CommandLineParse, RenderAndRecordWithTheirNumbersAndSeed) {
     const Case cases[] = {
         {{"--render", "a.png", "--passes", "500"}, "a.png", {}, 500, 0, {}},
         {{"--record", "b.gif", "--seconds", "2.5", "--seed", "0"}, {}, "b.gif", 0, 2.5, 0},
+        {{"--record", "d.WebP", "--seconds", "1"}, {}, "d.WebP", 0, 1, {}},
         {{"--render", "c.png", "--passes", "1", "--seed", "18446744073709551615"},
          "c.png",
          {},
@@ -103,6 +104,9 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
          "--passes: '0' is not a whole number of 1 or more."},
         {{"--record", "a.gif", "--seconds", "601"},
          "--seconds: '601' is not a number from 0.1 to 600."},
+        {{"--record", "a.bmp", "--seconds", "2"},
+         "--record: 'a.bmp' does not end in .gif or .webp."},
+        {{"--record", "gif", "--seconds", "2"}, "--record: 'gif' does not end in .gif or .webp."},
         {{"--record", "a.gif", "--seconds", "2", "--speed", "full"},
          "--record: the speed must be fast, medium, slow or crawl, not full."},
         {{"--render", "a.png", "--passes", "9", "--record", "b.gif", "--seconds", "1"},

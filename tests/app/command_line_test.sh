@@ -135,6 +135,8 @@ done <<'EOF'
 --record NOPE.gif --seconds 2 --speed full|--record: the speed must be fast, medium, slow or crawl, not full.
 --passes 3|--passes goes with --render.
 --seed 3|--seed goes with --render or --record.
+--record NOPE.bmp --seconds 1|--record: 'NOPE.bmp' does not end in .gif or .webp.
+--record NOPE --seconds 1|--record: 'NOPE' does not end in .gif or .webp.
 --render NOPE.png --passes 9 --seed x|--seed: 'x' is not a whole number from 0 to 18446744073709551615.
 --render NOPE.png --passes 9 --seed -1|--seed: '-1' is not a whole number from 0 to 18446744073709551615.
 --render NOPE.png --passes 9 --seed 18446744073709551616|--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615.
@@ -142,7 +144,8 @@ done <<'EOF'
 EOF
 check_refused "an empty seed" "--seed: '' is not a whole number from 0 to 18446744073709551615." \
     --render NOPE.png --passes 9 --seed ''
-[ ! -e NOPE.png ] && [ ! -e NOPE.gif ] || fail "a refused render or recording wrote a file"
+[ ! -e NOPE.png ] && [ ! -e NOPE.gif ] && [ ! -e NOPE.bmp ] && [ ! -e NOPE ] ||
+    fail "a refused render or recording wrote a file"
 for target in "--render $work/missing/walk.png --passes 10" "--record $work/missing/walk.gif --seconds 1"; do
     # shellcheck disable=SC2086
     run $target
@@ -152,10 +155,22 @@ done
 [ ! -e "$work/missing" ] || fail "an unwritable path left something behind"
 echo "ok: --render and --record without a display"
 
+# A WebP by its extension, and either file at a zoom: each surface pixel an exact block.
+run --record "$work/walk.webp" --seconds 2 --speed fast --zoom 2
+[ "$status" -eq 0 ] || fail "--record walk.webp: status $status, said $err"
+file "$work/walk.webp" | grep -q 'Web/P image' || fail "--record walk.webp wrote $(file "$work/walk.webp")"
+run --render "$work/zoomed.png" --passes 3000 --zoom 3
+file "$work/zoomed.png" | grep -q 'PNG image data, 960 x 600' || fail "--render --zoom 3 wrote $(file "$work/zoomed.png")"
+run --record "$work/zoomed.gif" --seconds 1 --zoom 2
+mapfile -t facts < <(python3 "$gif_facts" "$work/zoomed.gif" || true)
+[ "${facts[1]:-}" = "640 x 400" ] || fail "--record --zoom 2 wrote ${facts[*]:-no GIF}"
+echo "ok: WebP and zoomed files"
+
 # The same seed and options write the same bytes; another seed another walk.
-for kind in render record; do
+for kind in render record record-webp; do
     extension=png options=(--passes 30000 --lines)
     [ "$kind" = record ] && extension=gif options=(--seconds 3 --speed fast)
+    [ "$kind" = record-webp ] && kind=record extension=webp options=(--seconds 3 --speed slow --zoom 2)
     for seed_file in 18446744073709551615:a 18446744073709551615:b 0:c; do
         run "--$kind" "$work/${seed_file#*:}.$extension" --seed "${seed_file%:*}" "${options[@]}"
         [ "$status" -eq 0 ] || fail "--$kind --seed ${seed_file%:*}: status $status, said $err"

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::int64_t ms = 1'000'000;
-constexpr int pixelCount = GifAnimation::width * GifAnimation::height;
+constexpr int pixelCount = 320 * 200;
 constexpr int shows = 10;
 
 const std::vector<std::uint32_t> palette{0xFF000000, 0xFFFFFFFF};

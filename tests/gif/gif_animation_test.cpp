@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::int64_t ms = 1'000'000;
-constexpr int pixelCount = GifAnimation::width * GifAnimation::height;
+constexpr int pixelCount = 320 * 200;
 
 const std::vector<std::uint32_t> palette{0xFF000000, 0xFFC0C0C0, 0xFFFF0000, 0xFF00FF00,
                                          0xFF0000FF};

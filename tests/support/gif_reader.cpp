@@ -79,3 +79,11 @@ std::vector<std::uint32_t> GifReader::replayed() const {
     }
     return screen;
 }
+
+int GifReader::width() const {
+    return file ? file->SWidth : 0;
+}
+
+int GifReader::height() const {
+    return file ? file->SHeight : 0;
+}

@@ -16,6 +16,9 @@ public:
     // Null when the file could not be decoded.
     GifFileType* gif() const { return file; }
     int frames() const;
+    // The size of the picture.
+    int width() const;
+    int height() const;
     // The delay of a frame, in hundredths of a second.
     int delayOf(int frame) const;
     int totalDelay() const;

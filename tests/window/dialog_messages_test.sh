@@ -44,10 +44,11 @@ new_window() {
     return 1
 }
 
-# check KEY TITLE FILE [F11]: runs the program at Full, opens the dialog with KEY (in full screen
-# with F11), chooses FILE and checks that only a message of that title is left on screen.
+# check KEY DIALOG TITLE FILE [F11]: runs the program at Full, opens the dialog of that title
+# with KEY (in full screen with F11), chooses FILE and checks that only a message of the title is
+# left on screen. A WebP reaches the disk when its recording stops: KEY stops it first.
 check() {
-    local key=$1 title=$2 file=$3 full_screen=${4:-}
+    local key=$1 dialog_title=$2 title=$3 file=$4 full_screen=${5:-}
     local scenario="$title into $where${full_screen:+ in full screen}"
     "$program" --run 2>"$work/stderr" &
     local app=$!
@@ -56,14 +57,18 @@ check() {
     [ -n "$full_screen" ] && { xdotool key F11; sleep 0.5; }
     xdotool key "$key"
     local dialog message
-    dialog=$(new_window "$title" none) || { fail "$scenario: no dialog"; kill "$app"; return; }
+    dialog=$(new_window "$dialog_title" none) || { fail "$scenario: no dialog"; kill "$app"; return; }
     sleep 0.3
     xdotool type --delay 10 "$file"
     xdotool key Return
+    if [ "$where" = full ] && [ "${file##*.}" = webp ]; then
+        sleep 1
+        xdotool key "$key"
+    fi
     if message=$(new_window "$title" "$dialog"); then
         sleep 0.5
         visible_ids "$title" | grep -qx "$message" || fail "$scenario: the message went away by itself"
-        visible_ids "$title" | grep -qx "$dialog" && fail "$scenario: the dialog is still up"
+        visible_ids "$dialog_title" | grep -qx "$dialog" && fail "$scenario: the dialog is still up"
         xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
         xdotool key Return
         sleep 0.3
@@ -77,10 +82,13 @@ check() {
     [ -z "$(find "$target" -type f 2>/dev/null)" ] || fail "$scenario: left $(find "$target" -type f)"
 }
 
-check ctrl+s "Save Picture" "$target/walk.png"
-check ctrl+r "Record Animation" "$target/walk.gif"
-check ctrl+s "Save Picture" "$target/walk.png" full-screen
-check ctrl+r "Record Animation" "$target/walk.gif" full-screen
+recording="Record Animation — 320 × 200"
+check ctrl+s "Save Picture" "Save Picture" "$target/walk.png"
+check ctrl+r "$recording" "Record Animation" "$target/walk.gif"
+check ctrl+r "$recording" "Record Animation" "$target/walk.webp"
+check ctrl+s "Save Picture" "Save Picture" "$target/walk.png" full-screen
+check ctrl+r "$recording" "Record Animation" "$target/walk.gif" full-screen
+check ctrl+r "$recording" "Record Animation" "$target/walk.webp" full-screen
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all message checks passed"

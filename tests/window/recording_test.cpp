@@ -3,6 +3,7 @@
 #include "gif_reader.h"
 #include "recording_actions.h"
 #include "version.h"
+#include "webp_reader.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -180,4 +181,67 @@ TEST_F(RecordingTest, RecordAnimationComesAfterCopyPictureWithCtrlR) {
     ASSERT_NE(copy, items.end());
     EXPECT_EQ(*(copy + 1), &action("mnuRecord"));
     EXPECT_TRUE(action("mnuRecord").shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+R"))));
+}
+
+// A recording made at the window's zoom shows each surface pixel as an exact block, in either
+// format, and ends on the picture at Stop.
+TEST_F(RecordingTest, ARecordingAtTheWindowsZoomIsThePictureInExactBlocks) {
+    for (const char* name : {"zoomed.gif", "zoomed.webp"}) {
+        window.setZoom(2);
+        action("mnuSpeedSlow").trigger();
+        press();
+        ASSERT_TRUE(recordings().recordTo(folder.filePath(name)));
+        advance(2 * second);
+        press();
+        ASSERT_TRUE(recordings().stop()) << name;
+        const QImage expected = picture().snapshot(2);
+        ASSERT_EQ(expected.size(), QSize(640, 400));
+        const auto* words = reinterpret_cast<const std::uint32_t*>(expected.constBits());
+        const std::vector<std::uint32_t> blocks(words, words + 640 * 400);
+        const auto bytes = contentsOf(folder.filePath(name));
+        if (QString::fromLatin1(name).endsWith(".gif")) {
+            GifReader gif(bytes);
+            ASSERT_NE(gif.gif(), nullptr) << name;
+            EXPECT_EQ(gif.width(), 640);
+            EXPECT_EQ(gif.height(), 400);
+            EXPECT_EQ(gif.replayed(), blocks) << name;
+        } else {
+            WebpReader webp(bytes);
+            ASSERT_TRUE(webp.valid()) << name;
+            EXPECT_EQ(webp.width(), 640);
+            EXPECT_EQ(webp.height(), 400);
+            EXPECT_GT(webp.frames(), 30);
+            EXPECT_EQ(webp.endOf(webp.frames() - 1), 2000);
+            EXPECT_EQ(webp.pictureAfter(webp.frames() - 1), blocks) << name;
+        }
+    }
+}
+
+// A WebP reaches the disk when its recording stops: a full disk is said then, nothing is left
+// and an older file stays as it was.
+TEST_F(RecordingTest, AWebpOnAFullDiskIsSaidAtStopLeavesNothingAndKeepsTheOldFile) {
+    FullDisk disk(folder.filePath("full").toStdString());
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
+    const QString path = folder.filePath("full/walk.webp");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old animation");
+    }
+    press();
+    ASSERT_TRUE(recordings().recordTo(path));
+    advance(2 * second);
+    EXPECT_FALSE(recordings().stop());
+    QMessageBox* message = waitForTopLevel<QMessageBox>("recordFailedMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("walk.webp")) << message->text().toStdString();
+    EXPECT_FALSE(message->informativeText().isEmpty());
+    message->accept();
+    EXPECT_TRUE(state.running);
+    press();
+    EXPECT_EQ(QDir(folder.filePath("full")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"walk.webp"});
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old animation");
 }

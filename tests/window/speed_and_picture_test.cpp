@@ -134,11 +134,12 @@ TEST_F(SpeedAndPictureTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesA
 }
 
 TEST_F(SpeedAndPictureTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsLeft) {
+    takeOverClock();
     action("mnuSpeedCrawl").trigger();
     press();
     QStringList seen;
     for (int i = 0; i < 12; ++i) {
-        QTest::qWait(60);
+        advance(60'000'000);
         const QString position = text("Label1") + "," + text("Label2");
         if (seen.isEmpty() || seen.back() != position) seen << position;
     }

@@ -220,5 +220,29 @@ for ending in SIGTERM ctrl+r; do
 done
 echo "ok: recording through the dialog, finished on SIGTERM and on Ctrl+R"
 
+# At 2x the dialog names the size of the recording, and a WebP chosen there is written on
+# SIGTERM, at that size.
+rm -f "$work/recorded.webp"
+start --run --speed medium --zoom 2
+xdotool key ctrl+r
+timeout 5 xdotool search --sync --onlyvisible --name '^Record Animation — 640 × 400$' >/dev/null ||
+    fail "the record dialog at 2x does not say 640 × 400"
+sleep 0.5
+xdotool type --delay 20 "$work/recorded.webp"
+xdotool key Return
+sleep 1.5
+kill -TERM "$app"
+ended "recording a WebP, then SIGTERM"
+file "$work/recorded.webp" | grep -q 'Web/P image' || fail "the WebP recording left $(file "$work/recorded.webp")"
+python3 - "$work/recorded.webp" <<'PY' || fail "the WebP recording is not an animation of 640 x 400"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[12:16] == b"VP8X" and data[20] & 2, "no animation"
+width = 1 + int.from_bytes(data[24:27], "little")
+height = 1 + int.from_bytes(data[27:30], "little")
+assert (width, height) == (640, 400), (width, height)
+PY
+echo "ok: a WebP at 2x through the dialog, finished on SIGTERM"
+
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all view checks passed"
