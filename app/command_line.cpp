@@ -160,11 +160,12 @@ private:
     QCommandLineOption run = flag("run", "Starts the walk at once.");
     QCommandLineOption fullScreen =
         flag("full-screen", "Opens with the surface on the whole screen.");
-    QCommandLineOption screensaver =
-        flag("screensaver",
-             "Runs as a screensaver: full screen, walking at once (at Slow unless a speed is "
-             "given or was chosen before), until a key, a mouse button or a mouse motion. Draws "
-             "in XSCREENSAVER_WINDOW when it is set.");
+    QCommandLineOption screensaver{
+        {QStringLiteral("screensaver"), QStringLiteral("root")},
+        QStringLiteral("Runs as a screensaver: full screen, walking at once (at Slow unless a "
+                       "speed is given or was chosen before), until a key, a mouse button or a "
+                       "mouse motion. Draws in XSCREENSAVER_WINDOW when it is set, as "
+                       "xscreensaver's hacks do with --root.")};
     QCommandLineOption windowId =
         valued("window-id", "id",
                "Draws the running walk in this existing X11 window (decimal or 0x-hex) until it "

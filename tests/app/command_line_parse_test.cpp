@@ -124,10 +124,13 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
 TEST(CommandLineParse, TheScreensaverTakesItsWindowFromXscreensaver) {
     qputenv("XSCREENSAVER_WINDOW", "0x1a00003");
     const CommandLine screensaver = parsed({"--screensaver"});
+    const CommandLine hack = parsed({"--root"});
     const CommandLine window = parsed({"--run"});
     qunsetenv("XSCREENSAVER_WINDOW");
     EXPECT_TRUE(screensaver.screensaver);
     EXPECT_EQ(screensaver.windowId, 0x1a00003u);
+    EXPECT_TRUE(hack.screensaver) << "--root is --screensaver, as every hack takes it";
+    EXPECT_EQ(hack.windowId, 0x1a00003u);
     EXPECT_FALSE(window.windowId) << "only a screensaver draws in XSCREENSAVER_WINDOW";
     EXPECT_EQ(parsed({"--window-id", "4242"}).windowId, 4242u);
 }

@@ -57,6 +57,12 @@ fi
 program="$work/root/usr/bin/morvane"
 [ -x "$program" ] || { echo "the package holds no usr/bin/morvane"; exit 1; }
 [ -f "$work/root/usr/share/applications/org.morvane.Morvane.desktop" ]
+# The screensaver, where xscreensaver and MATE look for it.
+[ "$(readlink "$work/root/usr/libexec/xscreensaver/morvane")" = ../../bin/morvane ] ||
+    { echo "the package holds no usr/libexec/xscreensaver/morvane"; exit 1; }
+for file in usr/share/xscreensaver/config/morvane.xml usr/share/applications/screensavers/morvane.desktop; do
+    [ -f "$work/root/$file" ] || { echo "the package holds no $file"; exit 1; }
+done
 
 # The program runs until it is closed: still running after two seconds means it started.
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
