@@ -12,9 +12,9 @@ struct WebPAnimEncoder;
 
 // A lossless animated WebP, written through libwebp's WebPAnimEncoder: exact colours, looping
 // forever, each frame shown from its time in whole milliseconds since the start and the last
-// one until the end, so the durations add up to the recorded time. A frame lasts 50 ms at the
-// least: each frame costs some 80 bytes however little changed, and at 20 frames a second the
-// file stays smaller than the GIF of the same walk. libwebp keeps the encoded frames, each only
+// one until the end, so the durations add up to the recorded time. A frame lasts 60 ms at the
+// least: each frame costs some 80 bytes however little changed, and at some 17 frames a second
+// the file stays well below the GIF of the same walk. libwebp keeps the encoded frames, each only
 // the part that changed, and the file is assembled and written at finish; a recording in which
 // nothing changed is a still picture.
 class WebpAnimation final : public AnimationEncoder {
@@ -36,7 +36,7 @@ public:
     std::uint64_t bytesWritten() const override { return written; }
     const std::string& error() const override { return problem; }
 
-    static constexpr std::int64_t shortestFrameMs = 50;
+    static constexpr std::int64_t shortestFrameMs = 60;
     // The last frame lasts this long at the least, longer than the 10 ms that players stretch
     // to a tenth of a second.
     static constexpr std::int64_t shortestLastFrameMs = 20;

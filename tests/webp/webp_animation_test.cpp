@@ -37,7 +37,7 @@ std::vector<std::uint32_t> marked(int step) {
 } // namespace
 
 // Pictures far apart each stand as a frame, shown exactly from the millisecond they came; one
-// sooner than 50 ms after the one before waits for those 50 ms; the picture at the end, too soon
+// sooner than 60 ms after the one before waits for those 60 ms; the picture at the end, too soon
 // to stand alone, takes the place of the frame before. The colours are exact and the animation
 // loops for ever.
 TEST(WebpAnimation, PicturesAreExactFromTheirMillisecondAndTheFileLoopsForEver) {
@@ -57,7 +57,7 @@ TEST(WebpAnimation, PicturesAreExactFromTheirMillisecondAndTheFileLoopsForEver) 
         EXPECT_EQ(decoded.loopCount(), 0);
         const std::vector<std::uint32_t> pictures[] = {marked(0), marked(1), marked(2), marked(3),
                                                        marked(5)};
-        const int ends[] = {120, 300, 350, 700, 720};
+        const int ends[] = {120, 300, 360, 700, 720};
         ASSERT_EQ(decoded.frames(), 5);
         for (int frame = 0; frame < 5; ++frame) {
             EXPECT_EQ(decoded.pictureAfter(frame), pictures[frame]) << "frame " << frame;
@@ -66,11 +66,12 @@ TEST(WebpAnimation, PicturesAreExactFromTheirMillisecondAndTheFileLoopsForEver) 
     }
 }
 
-// At 60 changes a second a frame stands every 50 ms, showing the picture as it was then, the
+// At 60 changes a second a frame stands every 60 ms, showing the picture as it was then, the
 // last one the picture at the end, and the durations add up to the recorded time.
-TEST(WebpAnimation, AtSixtyChangesASecondAFrameEveryFiftyMillisecondsAddingUpToTheTime) {
+TEST(WebpAnimation, AtSixtyChangesASecondAFrameEverySixtyMillisecondsAddingUpToTheTime) {
     Recording recording;
     const std::int64_t frameNs = 16'666'667;
+    const int frameMs = WebpAnimation::shortestFrameMs;
     ASSERT_TRUE(recording.animation.start(marked(0).data(), 0));
     std::vector<std::vector<std::uint32_t>> shown{marked(0)};
     std::int64_t t = frameNs;
@@ -81,12 +82,12 @@ TEST(WebpAnimation, AtSixtyChangesASecondAFrameEveryFiftyMillisecondsAddingUpToT
     ASSERT_TRUE(recording.animation.finish(shown.back().data(), t));
     WebpReader decoded(recording.bytes);
     ASSERT_TRUE(decoded.valid());
-    ASSERT_EQ(decoded.frames(), 20);
+    ASSERT_EQ(decoded.frames(), (1000 + frameMs - 1) / frameMs);
     for (int frame = 0; frame < decoded.frames(); ++frame) {
         const bool last = frame + 1 == decoded.frames();
-        EXPECT_EQ(decoded.endOf(frame), last ? 1000 : 50 * (frame + 1));
-        EXPECT_EQ(decoded.pictureAfter(frame),
-                  last ? shown.back() : shown[static_cast<std::size_t>(frame * 3)])
+        EXPECT_EQ(decoded.endOf(frame), last ? 1000 : frameMs * (frame + 1));
+        const auto changeThen = static_cast<std::size_t>(frame * frameMs * 60 / 1000);
+        EXPECT_EQ(decoded.pictureAfter(frame), last ? shown.back() : shown[changeThen])
             << "frame " << frame;
     }
 }
