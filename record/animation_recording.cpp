@@ -12,17 +12,18 @@
 
 namespace {
 
-// The encoder of the format at the zoom. A WebP made in simulated time, where nobody waits for
-// it, takes the time for the smallest file.
+// The encoder of the format at the zoom. A WebP is squeezed for the smallest file in simulated
+// time, where nobody waits for it, and in the window up to 3x, where that still keeps up with
+// the walk at Full; at 4x it would fall behind and merge most frames, so there it is quick.
 std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, AnimationEncoder::Write write,
                                              int zoom, bool realTime) {
     const int width = Raster::width * zoom;
     const int height = Raster::height * zoom;
     std::unique_ptr<AnimationEncoder> encoder;
     if (format == AnimationFormat::webp)
-        encoder = std::make_unique<WebpAnimation>(std::move(write), width, height,
-                                                  realTime ? WebpAnimation::Effort::quick
-                                                           : WebpAnimation::Effort::smallest);
+        encoder = std::make_unique<WebpAnimation>(
+            std::move(write), width, height,
+            realTime && zoom > 3 ? WebpAnimation::Effort::quick : WebpAnimation::Effort::smallest);
     else
         encoder = std::make_unique<GifAnimation>(std::move(write), surfaceColours(), width, height);
     if (zoom == 1) return encoder;
