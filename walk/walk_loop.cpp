@@ -54,11 +54,13 @@ void WalkLoop::runTurn() {
 void WalkLoop::runPasses() {
     RandomSource source = random;
     RasterWalkEngine engine(state, source, raster);
+    quint64 run = 0;
     while (schedule.anotherPass()) {
         runPass(engine, state, text);
-        ++passes;
+        ++run;
     }
     random = source;
+    passes += run;
 }
 
 void WalkLoop::scheduleNextTurn() {

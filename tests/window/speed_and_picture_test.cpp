@@ -133,18 +133,22 @@ TEST_F(SpeedAndPictureTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesA
     EXPECT_LE(passes, 130u);
 }
 
-TEST_F(SpeedAndPictureTest, AtCrawlThePositionChangesFrameAfterFrameAndOnlyAShortTrailIsLeft) {
+// At 20 passes a second every 60 ms hold a pass, and the labels show where it left the walk.
+TEST_F(SpeedAndPictureTest, AtCrawlTheLabelsFollowEveryPassAndOnlyAShortTrailIsLeft) {
     takeOverClock();
     action("mnuSpeedCrawl").trigger();
     press();
-    QStringList seen;
-    for (int i = 0; i < 12; ++i) {
+    const quint64 start = window.passCount();
+    for (int sample = 0; sample < 12; ++sample) {
+        const quint64 before = window.passCount();
         advance(60'000'000);
-        const QString position = text("Label1") + "," + text("Label2");
-        if (seen.isEmpty() || seen.back() != position) seen << position;
+        EXPECT_GT(window.passCount(), before) << "sample " << sample;
+        EXPECT_EQ(text("Label1"), QString::number(state.xpos)) << "sample " << sample;
+        EXPECT_EQ(text("Label2"), QString::number(state.ypos)) << "sample " << sample;
     }
     press();
-    EXPECT_GE(seen.size(), 5) << seen.join(' ').toStdString();
+    EXPECT_GE(window.passCount() - start, 14u);
+    EXPECT_LE(window.passCount() - start, 15u);
     int marked = 0;
     for (int y = 0; y < Raster::height; ++y)
         for (int x = 0; x < Raster::width; ++x)
