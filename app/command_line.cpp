@@ -4,6 +4,7 @@
 #include "backgrounds.h"
 #include "options.h"
 #include "speeds.h"
+#include "version.h"
 #include "zoom.h"
 
 #include <QCommandLineParser>
@@ -263,7 +264,7 @@ bool Reader::readInformation() {
     } else if (parser.isSet(version)) {
         command.action = Action::Version;
         command.text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                     QCoreApplication::applicationVersion());
+                                                     QLatin1String(morvaneVersion));
     }
     return command.action != Action::Run;
 }

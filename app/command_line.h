@@ -38,6 +38,9 @@ struct CommandLine {
     // For --render and --record: the random source reseeds from a simulated clock starting here.
     std::optional<quint64> seed;
 
+    // Whether the run renders or records without a display.
+    bool headless() const { return !renderPath.isEmpty() || !recordPath.isEmpty(); }
+
     // Reads the program's arguments, the program name first; the environment gives
     // XSCREENSAVER_WINDOW.
     static CommandLine parse(const QStringList& arguments);

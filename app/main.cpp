@@ -48,8 +48,7 @@ void applySettings(Form1& window, const CommandLine& command) {
         window.setSpeed(slowSpeed);
     else if (command.screensaver || command.windowId)
         window.setSpeed(window.preferences().speed().value_or(slowSpeed));
-    const bool headless = !command.renderPath.isEmpty() || !command.recordPath.isEmpty();
-    if (command.zoom && !headless) window.setZoom(window.fittingZoom(*command.zoom));
+    if (command.zoom && !command.headless()) window.setZoom(window.fittingZoom(*command.zoom));
 }
 
 } // namespace
@@ -72,8 +71,7 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    const bool headless = !command.renderPath.isEmpty() || !command.recordPath.isEmpty();
-    if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (command.headless()) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QApplication> application;
     {
         DisplayStartGuard guard(command.platform);

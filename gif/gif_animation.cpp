@@ -94,9 +94,7 @@ std::uint8_t GifAnimation::indexOf(std::uint32_t word) const {
 }
 
 DirtyBox GifAnimation::boxToWrite(const std::vector<std::uint32_t>& frame) const {
-    const DirtyBox box = changedBox(
-        frame.data(), onScreen.data(), width, height, [](int) { return true; },
-        [](int, int, int) {});
+    const DirtyBox box = changedBox(frame.data(), onScreen.data(), width, height);
     return box.empty() ? DirtyBox{0, 0, 1, 1} : box;
 }
 

@@ -42,3 +42,10 @@ DirtyBox changedBox(const std::uint32_t* now, const std::uint32_t* before, int w
     }
     return box.empty() ? DirtyBox{} : box;
 }
+
+// The box around every pixel of now that differs from before.
+inline DirtyBox changedBox(const std::uint32_t* now, const std::uint32_t* before, int width,
+                           int height) {
+    return changedBox(
+        now, before, width, height, [](int) { return true; }, [](int, int, int) {});
+}

@@ -72,8 +72,7 @@ bool WebpAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
 
 bool WebpAnimation::add(const std::vector<std::uint32_t>& frame, std::int64_t sinceMs,
                         std::int64_t untilMs) {
-    const DirtyBox change = changedBox(
-        frame.data(), added.data(), width, height, [](int) { return true; }, [](int, int, int) {});
+    const DirtyBox change = changedBox(frame.data(), added.data(), width, height);
     const std::int64_t changed =
         static_cast<std::int64_t>(change.right - change.left) * (change.bottom - change.top);
     WebPConfig config;

@@ -84,10 +84,11 @@ QMenu* addSubmenu(QMenu& parent, const char* name, const char* caption) {
     return withName(parent.addMenu(shown(caption)), name);
 }
 
-// The one builder of radio groups: a submenu of checkable items, one of them checked. Returns
-// the items in order.
+// The one builder of radio groups: a submenu of checkable items, one of them checked. Keeps
+// each item under its table entry in byEntry, where it has one; returns the items in order.
 std::vector<QAction*> addRadioGroup(QMenu& parent, const char* name, const char* caption,
-                                    const std::vector<RadioItem>& items) {
+                                    const std::vector<RadioItem>& items,
+                                    std::map<const void*, QAction*>& byEntry) {
     QMenu* menu = addSubmenu(parent, name, caption);
     auto* group = new QActionGroup(menu);
     std::vector<QAction*> actions;
@@ -98,6 +99,7 @@ std::vector<QAction*> addRadioGroup(QMenu& parent, const char* name, const char*
         action->setChecked(item.checked);
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, menu, item.choose);
+        if (item.entry) byEntry[item.entry] = action;
         actions.push_back(action);
     }
     return actions;
@@ -158,10 +160,7 @@ void MorvaneMenu::addOptions(const WalkState& shownState, const Raster& shownSur
                              choice.code == shownState.*group.field,
                              [this, handler = handlers[i]] { (this->*handler)(); }});
         }
-        const std::vector<QAction*> actions =
-            addRadioGroup(parent, group.objectName, group.caption, radio);
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            items[radio[i].entry] = actions[i];
+        addRadioGroup(parent, group.objectName, group.caption, radio, items);
     };
     QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
     addGroup(*options, drawObjectGroup, drawObjectHandlers);
@@ -180,10 +179,7 @@ void MorvaneMenu::addOptions(const WalkState& shownState, const Raster& shownSur
                          [this, handler = backgroundHandlers[choice - 1]] { (this->*handler)(); }});
     }
     std::ranges::sort(radio, {}, &RadioItem::caption);
-    const std::vector<QAction*> actions =
-        addRadioGroup(*options, "mnuBGColorSetting", "PictureBox BG Color", radio);
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        items[radio[i].entry] = actions[i];
+    addRadioGroup(*options, "mnuBGColorSetting", "PictureBox BG Color", radio, items);
 }
 
 void MorvaneMenu::addSpeeds() {
@@ -192,9 +188,7 @@ void MorvaneMenu::addSpeeds() {
         radio.push_back({&speed, QString::fromLatin1(speed.objectName), shown(speed.caption),
                          speed.passesPerSecond == fullSpeed,
                          [this, rate = speed.passesPerSecond] { emit speedChosen(rate); }});
-    const std::vector<QAction*> actions = addRadioGroup(*top, "mnuSpeed", "Speed", radio);
-    for (std::size_t i = 0; i < actions.size(); ++i)
-        items[radio[i].entry] = actions[i];
+    addRadioGroup(*top, "mnuSpeed", "Speed", radio, items);
 }
 
 // The zooms, with keys that step through them on the window: Ctrl++ (and Ctrl+=) up, Ctrl+-
@@ -205,8 +199,7 @@ void MorvaneMenu::addZooms() {
         radio.push_back({nullptr, QStringLiteral("mnuZoom%1").arg(factor),
                          QStringLiteral("%1\u00d7").arg(factor), factor == smallestZoom,
                          [this, factor] { emit zoomChosen(factor); }});
-    const std::vector<QAction*> actions = addRadioGroup(*top, "mnuZoom", "Zoom", radio);
-    std::ranges::copy(actions, zoomItems.begin());
+    std::ranges::copy(addRadioGroup(*top, "mnuZoom", "Zoom", radio, items), zoomItems.begin());
     struct ZoomKey {
         const char* name;
         QList<QKeySequence> keys;

@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "options.h"
 #include "speeds.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -141,6 +142,5 @@ TEST(CommandLineParse, HelpListsEveryOptionAndVersionNamesTheProgram) {
     for (const char* option : {"--speed", "--zoom", "--lines", "--refresh", "--spacing",
                                "--colours", "--background", "--render", "--record", "--seed"})
         EXPECT_TRUE(help.text.contains(QLatin1String(option))) << option;
-    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
-    EXPECT_EQ(parsed({"-v"}).text, "morvane 9.8.7\n");
+    EXPECT_EQ(parsed({"-v"}).text, QStringLiteral("morvane %1\n").arg(morvaneVersion));
 }
