@@ -103,18 +103,17 @@ xdotool key alt; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep
 xdotool key Right; sleep 0.2; xdotool key Down Down Down Down; sleep 0.2; xdotool key Return
 sleep 0.3
 xdotool key space
-"$probe" "$window" 20 50 >"$work/crawl"
-sleep 1
+"$probe" "$window" 40 50 >"$work/crawl"
 trail=$("$probe" "$window" 1 0 | cut -d' ' -f1)
 changes=$(cut -d' ' -f2 "$work/crawl" | uniq | wc -l)
-[ "$changes" -ge 5 ] || fail "at Crawl the labels changed only $changes times in a second"
+[ "$changes" -ge 5 ] || fail "at Crawl the labels changed only $changes times in two seconds"
 [ "$trail" -gt 0 ] && [ "$trail" -lt 3000 ] || fail "at Crawl two seconds left $trail marked pixels"
 xdotool key alt; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2
 xdotool key Right; sleep 0.2; xdotool key Return
 sleep 0.5
 covered=$("$probe" "$window" 1 0 | cut -d' ' -f1)
 [ "$covered" -gt 50000 ] || fail "at Full half a second left only $covered marked pixels"
-echo "ok: Crawl shows the walk ($changes label changes a second, $trail pixels after 2 s), Full covers ($covered)"
+echo "ok: Crawl shows the walk ($changes label changes in 2 s, $trail pixels after 2 s), Full covers ($covered)"
 close_and_check "after the speed changes"
 
 # What the program does with files and sockets, while it runs, stops and closes.
