@@ -98,13 +98,14 @@ xdotool key ctrl+q
 ended "command-line settings"
 [ ! -e "$XDG_CONFIG_HOME/morvane/morvane.conf" ] || ! grep -q 'zoom=2' "$XDG_CONFIG_HOME/morvane/morvane.conf" ||
     fail "--zoom 2 was kept"
-# Black, yellow and white lines all show on blue. A step clears, then draws at most three lines
-# of at most 321 pixels each; a second of lines that were not cleared would leave far more.
+# Black, yellow and white lines all show on blue. A step clears, then draws one or two lines with
+# the 2-pixel pen, some 850 pixels at the most each; a second of lines that were not cleared
+# leaves tens of thousands.
 start --lines --refresh always --spacing 6 --colours bright --background blue --speed crawl --run
 sleep 1
 marked=$("$probe" colours "$window" 8 $(($(height_of "$window") - 240)) 320 200 | sed 1d | awk '{n += $2} END {print n + 0}')
 [ "$(surface_colours "$window" 1 | head -n 1)" = "#0000ff" ] || fail "--background blue did not show"
-[ "$marked" -ge 1 ] && [ "$marked" -le 963 ] || fail "--lines --refresh always left $marked marked pixels"
+[ "$marked" -ge 1 ] && [ "$marked" -lt 4000 ] || fail "--lines --refresh always left $marked marked pixels"
 xdotool key ctrl+q
 ended "lines that clear at every step"
 echo "ok: command-line settings"
