@@ -104,10 +104,8 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
 TEST_F(RecordingTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingStarts) {
     EXPECT_FALSE(recordings().recordTo(folder.filePath("missing/walk.gif")));
     EXPECT_FALSE(recordings().isRecording());
-    QMessageBox* message = waitForTopLevel<QMessageBox>("recordFailedMessage");
+    QMessageBox* message = failureMessage("recordFailedMessage", "missing");
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains("missing")) << message->text().toStdString();
-    EXPECT_FALSE(message->informativeText().isEmpty());
     message->accept();
     EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
     EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
@@ -117,28 +115,18 @@ TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile)
     FullDisk disk(folder.filePath("full").toStdString());
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
     const QString path = folder.filePath("full/walk.gif");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old animation");
-    }
+    writeFile(path, "the old animation");
     press();
     ASSERT_TRUE(recordings().recordTo(path));
     for (int i = 0; i < 200 && recordings().isRecording(); ++i)
         advance(second / 10);
     EXPECT_FALSE(recordings().isRecording()) << "the recording went on on a full disk";
-    QMessageBox* message = waitForTopLevel<QMessageBox>("recordFailedMessage");
+    QMessageBox* message = failureMessage("recordFailedMessage", "walk.gif");
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains("walk.gif")) << message->text().toStdString();
-    EXPECT_FALSE(message->informativeText().isEmpty());
     message->accept();
     EXPECT_TRUE(state.running);
     press();
-    EXPECT_EQ(QDir(folder.filePath("full")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"walk.gif"});
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the old animation");
+    expectOnlyFile(folder.filePath("full"), "walk.gif", "the old animation");
 }
 
 TEST_F(RecordingTest, ClosingTheWindowFinishesTheRecordingFirst) {
@@ -223,25 +211,15 @@ TEST_F(RecordingTest, AWebpOnAFullDiskIsSaidAtStopLeavesNothingAndKeepsTheOldFil
     FullDisk disk(folder.filePath("full").toStdString());
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
     const QString path = folder.filePath("full/walk.webp");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old animation");
-    }
+    writeFile(path, "the old animation");
     press();
     ASSERT_TRUE(recordings().recordTo(path));
     advance(2 * second);
     EXPECT_FALSE(recordings().stop());
-    QMessageBox* message = waitForTopLevel<QMessageBox>("recordFailedMessage");
+    QMessageBox* message = failureMessage("recordFailedMessage", "walk.webp");
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains("walk.webp")) << message->text().toStdString();
-    EXPECT_FALSE(message->informativeText().isEmpty());
     message->accept();
     EXPECT_TRUE(state.running);
     press();
-    EXPECT_EQ(QDir(folder.filePath("full")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"walk.webp"});
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "the old animation");
+    expectOnlyFile(folder.filePath("full"), "walk.webp", "the old animation");
 }

@@ -257,10 +257,8 @@ TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(pictures().saveTo(c.path));
-        auto* message = waitForTopLevel<QMessageBox>("saveFailedMessage");
+        auto* message = failureMessage("saveFailedMessage", c.path);
         ASSERT_NE(message, nullptr);
-        EXPECT_TRUE(message->text().contains(c.path)) << message->text().toStdString();
-        EXPECT_FALSE(message->informativeText().isEmpty());
         const quint64 before = window.passCount();
         QTest::qWait(60);
         EXPECT_GT(window.passCount(), before) << "the walk stood still behind the message";
@@ -282,22 +280,14 @@ TEST_F(SpeedAndPictureTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsThe
     runPasses(200000);
     press();
     const QString old = home.filePath("full/old.png");
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the old picture");
-    }
+    writeFile(old, "the old picture");
     EXPECT_FALSE(pictures().saveTo(home.filePath("full/new.png")));
     EXPECT_FALSE(pictures().saveTo(old));
     auto* message = waitForTopLevel<QMessageBox>("saveFailedMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(message->informativeText().isEmpty());
     message->accept();
-    EXPECT_EQ(QDir(home.filePath("full")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{"old.png"});
-    QFile file(old);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "the old picture");
+    expectOnlyFile(home.filePath("full"), "old.png", "the old picture");
 }
 
 TEST_F(SpeedAndPictureTest, CopyPutsTheSurfaceOnTheClipboard) {

@@ -9,7 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <cstdint>
@@ -83,6 +86,35 @@ protected:
             },
             3000);
         return found;
+    }
+
+    // The visible message box of that name, checked to name what failed and to say why; null
+    // (and a failure) when none comes up.
+    QMessageBox* failureMessage(const char* name, const QString& naming) {
+        auto* message = waitForTopLevel<QMessageBox>(name);
+        if (!message) {
+            ADD_FAILURE() << "no " << name;
+            return nullptr;
+        }
+        EXPECT_TRUE(message->text().contains(naming)) << message->text().toStdString();
+        EXPECT_FALSE(message->informativeText().isEmpty());
+        return message;
+    }
+
+    // Writes a file, as a program before this one left it.
+    static void writeFile(const QString& path, const QByteArray& contents) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(contents);
+    }
+
+    // The folder holds this one file, hidden ones counted, with these contents.
+    static void expectOnlyFile(const QString& folder, const QString& name,
+                               const QByteArray& contents) {
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(file.readAll(), contents);
     }
 
     std::vector<std::uint32_t> snapshot() {
