@@ -5,8 +5,9 @@
 // the same CPU when the window only repaints one pixel of the surface at the rates of those
 // frames (the least a paced frame can cost on this display), and the median time from a button
 // press posted while the walk runs to its handler.
-// With --record, all of it while recording an animation, how fast the file grows, and the share
-// of frames the encoder merged because it was behind.
+// With --record, all of it while recording an animation, how fast the file grows, the share of
+// frames the encoder merged because it was behind at each speed, how long Stop takes to finish
+// the file, the peak of the process's memory and its memory after Stop.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
 //                      [--record FILE] [--screenshot FILE]
 
@@ -36,6 +37,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -160,6 +162,31 @@ RecordingCount countOf(const RecordingActions& recordings) {
     return {recording->bytesWritten(), recording->framesShown(), recording->framesMerged()};
 }
 
+// The share of the frames shown between the two counts that the encoder merged, in percent.
+double mergedPercent(const RecordingCount& before, const RecordingCount& after) {
+    const quint64 frames = after.frames - before.frames;
+    return frames ? 100.0 * static_cast<double>(after.merged - before.merged) /
+                        static_cast<double>(frames)
+                  : 0.0;
+}
+
+// The process's resident memory now, and at its peak, in MB.
+double residentMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -227,13 +254,11 @@ int main(int argc, char* argv[]) {
     paints.recording = false;
     const double runSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     const RecordingCount fullAfter = countOf(recordings);
+    const double fullPeakMegabytes = peakResidentMegabytes();
     const double fullBytesPerSecond =
         static_cast<double>(fullAfter.bytes - fullBefore.bytes) / runSeconds;
-    const quint64 fullFrames = fullAfter.frames - fullBefore.frames;
-    const double fullMergedPercent =
-        fullFrames ? 100.0 * static_cast<double>(fullAfter.merged - fullBefore.merged) /
-                         static_cast<double>(fullFrames)
-                   : 0.0;
+    std::string merged =
+        std::string("\"Full\": ") + std::to_string(mergedPercent(fullBefore, fullAfter));
     const double framesPerSecond = static_cast<double>(paints.times.size()) / runSeconds;
     const Spread frames = intervals(paints.times);
     if (!screenshot.isEmpty()) window.screen()->grabWindow(window.winId()).save(screenshot);
@@ -248,16 +273,19 @@ int main(int argc, char* argv[]) {
         runFor(200);
         const quint64 before = window.passCount();
         const double cpuBefore = cpuSeconds();
-        const quint64 recordedBefore = countOf(recordings).bytes;
+        const RecordingCount recordedBefore = countOf(recordings);
         QElapsedTimer timer;
         timer.start();
         runFor(static_cast<int>(pacedSeconds * 1000));
         const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         const double rate = static_cast<double>(window.passCount() - before) / wall;
         const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+        const RecordingCount recordedAfter = countOf(recordings);
         if (speed.passesPerSecond == speeds.back().passesPerSecond)
             crawlBytesPerSecond =
-                static_cast<double>(countOf(recordings).bytes - recordedBefore) / wall;
+                static_cast<double>(recordedAfter.bytes - recordedBefore.bytes) / wall;
+        merged += std::string(", \"") + speed.caption +
+                  "\": " + std::to_string(mergedPercent(recordedBefore, recordedAfter));
         const std::string separator = paced.empty() ? "" : ", ";
         paced += separator + "\"" + speed.caption +
                  "\": " + std::to_string(static_cast<long>(std::lround(rate)));
@@ -292,16 +320,25 @@ int main(int argc, char* argv[]) {
         QTest::qWait(10);
     input.join();
     QTest::qWait(100);
+    QElapsedTimer stopping;
+    stopping.start();
     if (recordings.isRecording() && !recordings.stop()) return 1;
+    const double stopMs = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
+    const double peakMegabytes = peakResidentMegabytes();
+    QTest::qWait(500);
+    const double afterStopMegabytes = residentMegabytes();
     window.close();
 
     std::string recorded;
     if (!recordTo.isEmpty()) {
-        char figures[160];
-        std::snprintf(figures, sizeof figures,
-                      ", \"recorded_full_bytes_per_s\": %.0f, \"recorded_full_merged_percent\": "
-                      "%.2f, \"recorded_crawl_bytes_per_s\": %.0f",
-                      fullBytesPerSecond, fullMergedPercent, crawlBytesPerSecond);
+        char figures[512];
+        std::snprintf(
+            figures, sizeof figures,
+            ", \"recorded_full_bytes_per_s\": %.0f, \"recorded_merged_percent\": {%s}, "
+            "\"recorded_crawl_bytes_per_s\": %.0f, \"record_stop_ms\": %.1f, "
+            "\"full_peak_rss_mb\": %.1f, \"peak_rss_mb\": %.1f, \"rss_after_stop_mb\": %.1f",
+            fullBytesPerSecond, merged.c_str(), crawlBytesPerSecond, stopMs, fullPeakMegabytes,
+            peakMegabytes, afterStopMegabytes);
         recorded = figures;
     }
     std::printf("{\"live_passes_per_s\": %.0f, \"frames_per_s\": %.1f, "

@@ -1,12 +1,10 @@
 #include "encoder_thread.h"
 
 #include <algorithm>
-#include <utility>
 
-EncoderThread::EncoderThread(AnimationEncoder& animation, Pace pace, std::function<bool()> settle)
+EncoderThread::EncoderThread(AnimationEncoder& animation, Pace pace)
     : animation(animation)
     , pace(pace)
-    , settle(std::move(settle))
     , worker(&EncoderThread::run, this) {}
 
 EncoderThread::~EncoderThread() {
@@ -57,7 +55,7 @@ void EncoderThread::run() {
         Frame frame = std::move(queue.front());
         queue.pop_front();
         guard.unlock();
-        const bool ok = !failure && animation.show(frame.pixels.data(), frame.timeNs) && settle();
+        const bool ok = !failure && animation.show(frame.pixels.data(), frame.timeNs);
         written = animation.bytesWritten();
         guard.lock();
         if (!ok) failure = true;

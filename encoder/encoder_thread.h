@@ -1,12 +1,12 @@
 #pragma once
 
 #include "animation_encoder.h"
+#include "pace.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,11 +18,7 @@
 // same run makes the same file however busy the machine is.
 class EncoderThread final {
 public:
-    enum class Pace { realTime, simulated };
-
-    // After each frame, settle runs on the encoding thread (to push the frame to the disk); a
-    // false from it fails the animation like a failed write.
-    EncoderThread(AnimationEncoder& animation, Pace pace, std::function<bool()> settle);
+    EncoderThread(AnimationEncoder& animation, Pace pace);
     ~EncoderThread();
     EncoderThread(const EncoderThread&) = delete;
     EncoderThread& operator=(const EncoderThread&) = delete;
@@ -49,7 +45,6 @@ private:
 
     AnimationEncoder& animation;
     Pace pace;
-    std::function<bool()> settle;
     std::mutex lock;
     std::condition_variable changed;
     std::condition_variable roomMade;

@@ -3,7 +3,6 @@
 #include "backgrounds.h"
 #include "gif_animation.h"
 #include "raster.h"
-#include "scaled_animation.h"
 #include "walk_loop.h"
 #include "webp_animation.h"
 
@@ -12,22 +11,13 @@
 
 namespace {
 
-// The encoder of the format at the zoom. A WebP is squeezed for the smallest file in simulated
-// time, where nobody waits for it, and in the window up to 3x, where that still keeps up with
-// the walk at Full; at 4x it would fall behind and merge most frames, so there it is quick.
-std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, AnimationEncoder::Write write,
-                                             int zoom, bool realTime) {
-    const int width = Raster::width * zoom;
-    const int height = Raster::height * zoom;
-    std::unique_ptr<AnimationEncoder> encoder;
+// The encoder of the format at the zoom.
+std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, AnimationOutput& output,
+                                             int zoom, Pace pace) {
     if (format == AnimationFormat::webp)
-        encoder = std::make_unique<WebpAnimation>(
-            std::move(write), width, height,
-            realTime && zoom > 3 ? WebpAnimation::Effort::quick : WebpAnimation::Effort::smallest);
-    else
-        encoder = std::make_unique<GifAnimation>(std::move(write), surfaceColours(), width, height);
-    if (zoom == 1) return encoder;
-    return std::make_unique<ScaledAnimation>(std::move(encoder), zoom);
+        return std::make_unique<WebpAnimation>(output, Raster::width, Raster::height, zoom, pace);
+    return std::make_unique<GifAnimation>(output, surfaceColours(), Raster::width, Raster::height,
+                                          zoom);
 }
 
 } // namespace
@@ -43,7 +33,8 @@ AnimationRecording::AnimationRecording(const QString& path, const Raster& raster
     , raster(raster)
     , walk(walk)
     , zoom(zoom)
-    , file(path) {}
+    , file(path)
+    , output(file) {}
 
 AnimationRecording::~AnimationRecording() {
     if (animation) cancel();
@@ -51,22 +42,15 @@ AnimationRecording::~AnimationRecording() {
 
 bool AnimationRecording::start() {
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
-    const auto write = [this](const std::uint8_t* bytes, std::size_t count) {
-        return file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count)) ==
-               static_cast<qint64>(count);
-    };
-    animation =
-        encoderFor(formatOf(target).value_or(AnimationFormat::gif), write, zoom, walk.realTime());
+    const Pace pace = walk.realTime() ? Pace::realTime : Pace::simulated;
+    animation = encoderFor(formatOf(target).value_or(AnimationFormat::gif), output, zoom, pace);
     startNs = lastNs = walk.now();
     if (!animation->start(raster.words(), startNs)) {
         const QString why = writeProblem();
         cancel();
         return failWith(why);
     }
-    // Each frame goes to the disk as it comes, so that a full disk stops the recording at once.
-    const auto pace =
-        walk.realTime() ? EncoderThread::Pace::realTime : EncoderThread::Pace::simulated;
-    encoder = std::make_unique<EncoderThread>(*animation, pace, [this] { return file.flush(); });
+    encoder = std::make_unique<EncoderThread>(*animation, pace);
     connect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
     return true;
 }
@@ -103,7 +87,7 @@ bool AnimationRecording::finish() {
     if (!written || !file.commit()) {
         const QString why = writeProblem();
         animation.reset();
-        file.cancelWriting();
+        discardFile();
         return failWith(why);
     }
     animation.reset();
@@ -115,7 +99,15 @@ void AnimationRecording::cancel() {
     disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
     encoder.reset();
     animation.reset();
+    discardFile();
+}
+
+// The temporary file goes at once, not with the recording, so that a full disk has its room back
+// before the next one starts.
+void AnimationRecording::discardFile() {
+    if (!file.isOpen()) return;
     file.cancelWriting();
+    file.commit();
 }
 
 QString AnimationRecording::writeProblem() const {

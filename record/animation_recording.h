@@ -3,6 +3,7 @@
 #include "animation_encoder.h"
 #include "animation_format.h"
 #include "encoder_thread.h"
+#include "save_file_output.h"
 
 #include <QObject>
 #include <QSaveFile>
@@ -64,12 +65,15 @@ private:
     // Why writing failed: the file's reason, else the encoder's.
     QString writeProblem() const;
     bool failWith(const QString& why);
+    // Drops the file being written.
+    void discardFile();
 
     QString target;
     const Raster& raster;
     WalkLoop& walk;
     int zoom;
     QSaveFile file;
+    SaveFileOutput output;
     std::unique_ptr<AnimationEncoder> animation;
     std::unique_ptr<EncoderThread> encoder;
     qint64 startNs = 0;

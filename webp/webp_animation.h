@@ -1,60 +1,41 @@
 #pragma once
 
-#include "animation_encoder.h"
-#include "changed_box.h"
-#include "frame_timing.h"
+#include "animation_output.h"
+#include "pace.h"
+#include "pooled_animation.h"
 
+#include <atomic>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <vector>
 
-struct WebPAnimEncoder;
-
-// A lossless animated WebP, written through libwebp's WebPAnimEncoder: exact colours, looping
-// forever, each frame shown from its time in whole milliseconds since the start and the last
-// one until the end, so the durations add up to the recorded time. A frame lasts 60 ms at the
-// least: each frame costs some 80 bytes however little changed, and at some 17 frames a second
-// the file stays well below the GIF of the same walk. libwebp keeps the encoded frames, each only
-// the part that changed, and the file is assembled and written at finish; a recording in which
-// nothing changed is a still picture.
-class WebpAnimation final : public AnimationEncoder {
+// A lossless animated WebP: exact colours, looping forever, each frame shown from its time in
+// whole milliseconds since the start and the last one until the end, so the durations add up to
+// the recorded time. A frame lasts 60 ms at the least: each frame costs some 80 bytes however
+// little changed, and at some 17 frames a second the file stays well below the GIF of the same
+// walk. The last frame may be shorter, down to 20 ms, so that the durations add up. Each frame
+// holds only the rectangle that changed, encoded on its own on every core and written as it
+// comes; the container's sizes are filled in at the end. Pixels are 0xFFRRGGBB words, rows of
+// width words; times are nanoseconds on any clock.
+class WebpAnimation final : public PooledAnimation {
 public:
-    // How hard the encoder works: quick enough for the window at full speed, or for the
-    // smallest file, where time allows.
-    enum class Effort { quick, smallest };
-
-    WebpAnimation(Write write, int width, int height, Effort effort);
-    ~WebpAnimation() override;
-    WebpAnimation(const WebpAnimation&) = delete;
-    WebpAnimation& operator=(const WebpAnimation&) = delete;
-
-    bool start(const std::uint32_t* pixels, std::int64_t timeNs) override;
-    bool show(const std::uint32_t* pixels, std::int64_t timeNs) override;
-    bool finish(const std::uint32_t* pixels, std::int64_t timeNs) override;
-
-    std::size_t pixelCount() const override { return added.size(); }
-    std::uint64_t bytesWritten() const override { return written; }
-    const std::string& error() const override { return problem; }
+    // Pictures are width x height words, written scale times as large each way. In real time a
+    // frame is encoded with less effort while the encoder is behind.
+    WebpAnimation(AnimationOutput& output, int width, int height, int scale = 1,
+                  Pace pace = Pace::simulated);
 
     static constexpr std::int64_t shortestFrameMs = 60;
+    // libwebp takes some 25 bytes a pixel while it encodes a frame, so the frames larger than a
+    // picture at scale 1 are encoded on this many threads only.
+    static constexpr unsigned largeFrameThreads = 2;
     // The last frame lasts this long at the least, longer than the 10 ms that players stretch
     // to a tenth of a second.
     static constexpr std::int64_t shortestLastFrameMs = 20;
 
 private:
-    // Hands a picture that stands as a frame to the encoder.
-    bool add(const std::vector<std::uint32_t>& frame, std::int64_t sinceMs, std::int64_t untilMs);
-    bool fail(const std::string& what);
+    bool header(std::vector<std::uint8_t>& bytes) const override;
+    std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
+    bool end() override;
 
-    Write write;
-    int width;
-    int height;
-    Effort effort;
-    WebPAnimEncoder* encoder = nullptr;
-    // The picture last given to the encoder, and when the frames given so far end.
-    std::vector<std::uint32_t> added;
-    std::int64_t endMs = 0;
-    FrameTiming timing;
-    std::uint64_t written = 0;
-    std::string problem;
+    mutable std::atomic<bool> usesAlpha = false;
 };

@@ -13,11 +13,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# run ARGS...: runs the program without any display; sets status, out and err.
+# run ARGS...: runs the program without any display, through the launcher if one is set; sets
+# status, out and err.
+launcher=()
 run() {
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
-        timeout 10 "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
+        timeout 10 "${launcher[@]}" "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
     out=$(cat "$work/out")
     err=$(cat "$work/err")
 }
@@ -166,13 +168,16 @@ mapfile -t facts < <(python3 "$gif_facts" "$work/zoomed.gif" || true)
 [ "${facts[1]:-}" = "640 x 400" ] || fail "--record --zoom 2 wrote ${facts[*]:-no GIF}"
 echo "ok: WebP and zoomed files"
 
-# The same seed and options write the same bytes; another seed another walk.
+# The same seed and options write the same bytes, on one core as on all of them, where the
+# frames are encoded at once and finish in any order; another seed another walk.
 for kind in render record record-webp; do
     extension=png options=(--passes 30000 --lines)
     [ "$kind" = record ] && extension=gif options=(--seconds 3 --speed fast)
     [ "$kind" = record-webp ] && kind=record extension=webp options=(--seconds 3 --speed slow --zoom 2)
     for seed_file in 18446744073709551615:a 18446744073709551615:b 0:c; do
+        [ "${seed_file#*:}" = b ] && launcher=(taskset -c 0)
         run "--$kind" "$work/${seed_file#*:}.$extension" --seed "${seed_file%:*}" "${options[@]}"
+        launcher=()
         [ "$status" -eq 0 ] || fail "--$kind --seed ${seed_file%:*}: status $status, said $err"
     done
     cmp -s "$work/a.$extension" "$work/b.$extension" || fail "--$kind: the same seed wrote different files"

@@ -1,9 +1,11 @@
 #include "gif_animation.h"
 #include "gif_reader.h"
+#include "memory_output.h"
 
 #include <algorithm>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,12 +18,9 @@ const std::vector<std::uint32_t> palette{0xFF000000, 0xFFC0C0C0, 0xFFFF0000, 0xF
 
 // A recording into memory.
 struct Recording {
-    std::vector<std::uint8_t> bytes;
-    GifAnimation animation{[this](const std::uint8_t* data, std::size_t count) {
-                               bytes.insert(bytes.end(), data, data + count);
-                               return true;
-                           },
-                           palette};
+    MemoryOutput output;
+    std::vector<std::uint8_t>& bytes = output.bytes;
+    GifAnimation animation{output, palette};
 };
 
 std::vector<std::uint32_t> plain(std::uint32_t colour) {
@@ -111,16 +110,20 @@ TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
     EXPECT_EQ(decoded.delayOf(1), 10);
 }
 
+// A disk that fills up halfway through fails the animation, and no byte is counted that was not
+// written.
 TEST(GifAnimation, AWriteThatFailsIsReported) {
-    int calls = 0;
-    GifAnimation animation([&](const std::uint8_t*, std::size_t) { return ++calls < 3; }, palette);
-    auto picture = plain(0xFF000000);
-    bool ok = animation.start(picture.data(), 0);
-    for (int i = 1; ok && i < 50; ++i) {
-        picture[static_cast<std::size_t>(i * 1013 % pixelCount)] = palette[1 + i % 4];
-        ok = animation.show(picture.data(), i * 30 * ms);
-    }
-    if (ok) ok = animation.finish(picture.data(), 2000 * ms);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(animation.error().empty());
+    const auto record = [](MemoryOutput& output) {
+        GifAnimation animation(output, palette);
+        auto picture = plain(0xFF000000);
+        bool ok = animation.start(picture.data(), 0);
+        for (int i = 1; ok && i < 50; ++i) {
+            picture[static_cast<std::size_t>(i * 1013 % pixelCount)] = palette[1 + i % 4];
+            ok = animation.show(picture.data(), i * 30 * ms);
+        }
+        ok = ok && animation.finish(picture.data(), 2000 * ms);
+        EXPECT_LE(animation.bytesWritten(), output.bytes.size());
+        return ok ? std::string() : animation.error();
+    };
+    EXPECT_EQ(reasonOfAFullDisk(record), "the file could not be written");
 }

@@ -1,7 +1,10 @@
+#include "memory_output.h"
+#include "scaled_copy.h"
 #include "webp_animation.h"
 #include "webp_reader.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,15 +17,11 @@ constexpr std::uint32_t colours[] = {0xFF000000, 0xFFC0C0C0, 0xFFFF0000, 0xFF00F
 
 // A recording into memory.
 struct Recording {
-    explicit Recording(WebpAnimation::Effort effort = WebpAnimation::Effort::quick)
-        : animation(
-              [this](const std::uint8_t* data, std::size_t count) {
-                  bytes.insert(bytes.end(), data, data + count);
-                  return true;
-              },
-              width, height, effort) {}
+    explicit Recording(int scale = 1)
+        : animation(output, width, height, scale) {}
 
-    std::vector<std::uint8_t> bytes;
+    MemoryOutput output;
+    std::vector<std::uint8_t>& bytes = output.bytes;
     WebpAnimation animation;
 };
 
@@ -41,28 +40,26 @@ std::vector<std::uint32_t> marked(int step) {
 // to stand alone, takes the place of the frame before. The colours are exact and the animation
 // loops for ever.
 TEST(WebpAnimation, PicturesAreExactFromTheirMillisecondAndTheFileLoopsForEver) {
-    for (const auto effort : {WebpAnimation::Effort::quick, WebpAnimation::Effort::smallest}) {
-        Recording recording(effort);
-        const std::int64_t times[] = {0, 120 * ms, 300 * ms, 301 * ms, 700 * ms, 720 * ms};
-        ASSERT_TRUE(recording.animation.start(marked(0).data(), 5000 * ms));
-        for (int step = 1; step < 5; ++step)
-            ASSERT_TRUE(recording.animation.show(marked(step).data(), 5000 * ms + times[step]));
-        ASSERT_TRUE(recording.animation.finish(marked(5).data(), 5000 * ms + times[5]));
-        EXPECT_EQ(recording.animation.bytesWritten(), recording.bytes.size());
+    Recording recording;
+    const std::int64_t times[] = {0, 120 * ms, 300 * ms, 301 * ms, 700 * ms, 720 * ms};
+    ASSERT_TRUE(recording.animation.start(marked(0).data(), 5000 * ms));
+    for (int step = 1; step < 5; ++step)
+        ASSERT_TRUE(recording.animation.show(marked(step).data(), 5000 * ms + times[step]));
+    ASSERT_TRUE(recording.animation.finish(marked(5).data(), 5000 * ms + times[5]));
+    EXPECT_EQ(recording.animation.bytesWritten(), recording.bytes.size());
 
-        WebpReader decoded(recording.bytes);
-        ASSERT_TRUE(decoded.valid());
-        EXPECT_EQ(decoded.width(), width);
-        EXPECT_EQ(decoded.height(), height);
-        EXPECT_EQ(decoded.loopCount(), 0);
-        const std::vector<std::uint32_t> pictures[] = {marked(0), marked(1), marked(2), marked(3),
-                                                       marked(5)};
-        const int ends[] = {120, 300, 360, 700, 720};
-        ASSERT_EQ(decoded.frames(), 5);
-        for (int frame = 0; frame < 5; ++frame) {
-            EXPECT_EQ(decoded.pictureAfter(frame), pictures[frame]) << "frame " << frame;
-            EXPECT_EQ(decoded.endOf(frame), ends[frame]) << "frame " << frame;
-        }
+    WebpReader decoded(recording.bytes);
+    ASSERT_TRUE(decoded.valid());
+    EXPECT_EQ(decoded.width(), width);
+    EXPECT_EQ(decoded.height(), height);
+    EXPECT_EQ(decoded.loopCount(), 0);
+    const std::vector<std::uint32_t> pictures[] = {marked(0), marked(1), marked(2), marked(3),
+                                                   marked(5)};
+    const int ends[] = {120, 300, 360, 700, 720};
+    ASSERT_EQ(decoded.frames(), 5);
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(decoded.pictureAfter(frame), pictures[frame]) << "frame " << frame;
+        EXPECT_EQ(decoded.endOf(frame), ends[frame]) << "frame " << frame;
     }
 }
 
@@ -92,8 +89,8 @@ TEST(WebpAnimation, AtSixtyChangesASecondAFrameEverySixtyMillisecondsAddingUpToT
     }
 }
 
-// libwebp writes an animation of a single frame as a still picture.
-TEST(WebpAnimation, AStillPictureMakesAStillFile) {
+// A picture that never changes is one frame, lasting the whole time.
+TEST(WebpAnimation, AStillPictureMakesOneFrame) {
     Recording recording;
     const auto picture = marked(2);
     ASSERT_TRUE(recording.animation.start(picture.data(), 0));
@@ -104,14 +101,49 @@ TEST(WebpAnimation, AStillPictureMakesAStillFile) {
     ASSERT_TRUE(decoded.valid());
     ASSERT_EQ(decoded.frames(), 1);
     EXPECT_EQ(decoded.pictureAfter(0), picture);
+    EXPECT_EQ(decoded.endOf(0), 2500);
 }
 
-TEST(WebpAnimation, AWriteThatFailsIsReportedAndNothingCountsAsWritten) {
-    WebpAnimation animation([](const std::uint8_t*, std::size_t) { return false; }, width, height,
-                            WebpAnimation::Effort::quick);
-    ASSERT_TRUE(animation.start(marked(0).data(), 0));
-    ASSERT_TRUE(animation.show(marked(1).data(), 100 * ms));
-    EXPECT_FALSE(animation.finish(marked(2).data(), 200 * ms));
-    EXPECT_FALSE(animation.error().empty());
-    EXPECT_EQ(animation.bytesWritten(), 0u);
+// Each pixel is an exact scale x scale block, at an odd scale too, where a frame's offset,
+// which must be even, takes in part of a block that did not change.
+TEST(WebpAnimation, AtEveryScaleEachPixelIsAnExactBlock) {
+    for (int scale = 1; scale <= 4; ++scale) {
+        Recording recording(scale);
+        std::vector<std::vector<std::uint32_t>> pictures{marked(0)};
+        ASSERT_TRUE(recording.animation.start(pictures.back().data(), 0));
+        for (int step = 1; step < 4; ++step) {
+            pictures.push_back(pictures.back());
+            // A mark at odd coordinates, alone in its frame.
+            pictures.back()[static_cast<std::size_t>((2 * step + 1) * width + 4 * step + 1)] =
+                colours[step + 1];
+            ASSERT_TRUE(recording.animation.show(pictures.back().data(), step * 100 * ms));
+        }
+        ASSERT_TRUE(recording.animation.finish(pictures.back().data(), 400 * ms));
+        WebpReader decoded(recording.bytes);
+        ASSERT_TRUE(decoded.valid()) << "at " << scale << "x";
+        ASSERT_EQ(decoded.width(), width * scale);
+        ASSERT_EQ(decoded.frames(), 4);
+        for (int frame = 0; frame < 4; ++frame) {
+            std::vector<std::uint32_t> widened(pictures[0].size() * scale * scale);
+            copyScaled(pictures[static_cast<std::size_t>(frame)].data(), widened.data(),
+                       width * scale, scale, {0, 0, width, height});
+            EXPECT_EQ(decoded.pictureAfter(frame), widened)
+                << "frame " << frame << " at " << scale << "x";
+        }
+    }
+}
+
+// A disk that fills up halfway through fails the animation, and no byte is counted that was not
+// written.
+TEST(WebpAnimation, AWriteThatFailsIsReported) {
+    const auto record = [](MemoryOutput& output) {
+        WebpAnimation animation(output, width, height);
+        bool ok = animation.start(marked(0).data(), 0);
+        for (int step = 1; ok && step < 50; ++step)
+            ok = animation.show(marked(step).data(), step * 100 * ms);
+        ok = ok && animation.finish(marked(50).data(), 5100 * ms);
+        EXPECT_LE(animation.bytesWritten(), output.bytes.size());
+        return ok ? std::string() : animation.error();
+    };
+    EXPECT_EQ(reasonOfAFullDisk(record), "the file could not be written");
 }

@@ -46,7 +46,7 @@ new_window() {
 
 # check KEY DIALOG TITLE FILE [F11]: runs the program at Full, opens the dialog of that title
 # with KEY (in full screen with F11), chooses FILE and checks that only a message of the title is
-# left on screen. A WebP reaches the disk when its recording stops: KEY stops it first.
+# left on screen.
 check() {
     local key=$1 dialog_title=$2 title=$3 file=$4 full_screen=${5:-}
     local scenario="$title into $where${full_screen:+ in full screen}"
@@ -61,10 +61,6 @@ check() {
     sleep 0.3
     xdotool type --delay 10 "$file"
     xdotool key Return
-    if [ "$where" = full ] && [ "${file##*.}" = webp ]; then
-        sleep 1
-        xdotool key "$key"
-    fi
     if message=$(new_window "$title" "$dialog"); then
         sleep 0.5
         visible_ids "$title" | grep -qx "$message" || fail "$scenario: the message went away by itself"

@@ -111,22 +111,27 @@ TEST_F(RecordingTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingStarts) {
     EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
 }
 
+// Either format goes to the disk as it is recorded: a disk that fills up stops the recording at
+// once, leaving nothing, and an older file stays as it was.
 TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile) {
     FullDisk disk(folder.filePath("full").toStdString());
     if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
-    const QString path = folder.filePath("full/walk.gif");
-    writeFile(path, "the old animation");
     press();
-    ASSERT_TRUE(recordings().recordTo(path));
-    for (int i = 0; i < 200 && recordings().isRecording(); ++i)
-        advance(second / 10);
-    EXPECT_FALSE(recordings().isRecording()) << "the recording went on on a full disk";
-    QMessageBox* message = failureMessage("recordFailedMessage", "walk.gif");
-    ASSERT_NE(message, nullptr);
-    message->accept();
-    EXPECT_TRUE(state.running);
+    for (const char* name : {"walk.gif", "walk.webp"}) {
+        const QString path = folder.filePath("full/") + QString::fromLatin1(name);
+        writeFile(path, "the old animation");
+        ASSERT_TRUE(recordings().recordTo(path));
+        for (int i = 0; i < 200 && recordings().isRecording(); ++i)
+            advance(second / 10);
+        EXPECT_FALSE(recordings().isRecording()) << "the recording went on on a full disk";
+        QMessageBox* message = failureMessage("recordFailedMessage", name);
+        ASSERT_NE(message, nullptr) << name;
+        message->accept();
+        EXPECT_TRUE(state.running);
+        expectOnlyFile(folder.filePath("full"), name, "the old animation");
+        QFile::remove(path);
+    }
     press();
-    expectOnlyFile(folder.filePath("full"), "walk.gif", "the old animation");
 }
 
 TEST_F(RecordingTest, ClosingTheWindowFinishesTheRecordingFirst) {
@@ -203,23 +208,4 @@ TEST_F(RecordingTest, ARecordingAtTheWindowsZoomIsThePictureInExactBlocks) {
             EXPECT_EQ(webp.pictureAfter(webp.frames() - 1), blocks) << name;
         }
     }
-}
-
-// A WebP reaches the disk when its recording stops: a full disk is said then, nothing is left
-// and an older file stays as it was.
-TEST_F(RecordingTest, AWebpOnAFullDiskIsSaidAtStopLeavesNothingAndKeepsTheOldFile) {
-    FullDisk disk(folder.filePath("full").toStdString());
-    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
-    const QString path = folder.filePath("full/walk.webp");
-    writeFile(path, "the old animation");
-    press();
-    ASSERT_TRUE(recordings().recordTo(path));
-    advance(2 * second);
-    EXPECT_FALSE(recordings().stop());
-    QMessageBox* message = failureMessage("recordFailedMessage", "walk.webp");
-    ASSERT_NE(message, nullptr);
-    message->accept();
-    EXPECT_TRUE(state.running);
-    press();
-    expectOnlyFile(folder.filePath("full"), "walk.webp", "the old animation");
 }
