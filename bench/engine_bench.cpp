@@ -1,13 +1,16 @@
+#include "options.h"
 #include "position_text.h"
 #include "random_source.h"
 #include "raster.h"
 #include "scaled_copy.h"
+#include "stamping_surface.h"
 #include "walk_pass.h"
 #include "walk_state.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,21 +23,22 @@ std::uint64_t fineClock() {
            static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-// The engine with the real source and its clock reseeds on the raster, at default settings.
-struct Walk {
+// The engine with the real source and its clock reseeds on a surface, the raster unless told,
+// at default settings.
+template <class Surface = Raster> struct Walk {
     explicit Walk(RandomSource::Clock clock = nullptr)
         : random(clock) {
         state.startUp(random);
     }
 
     RandomSource random;
-    Raster raster;
+    Surface raster;
     WalkState state;
-    RasterWalkEngine engine{state, random, raster};
+    BasicWalkEngine<RandomSource, Surface> engine{state, random, raster};
 };
 
 void DPEngineSteps(benchmark::State& run) {
-    Walk walk;
+    Walk<> walk;
     for (auto _ : run)
         walk.engine.DPEngine();
     benchmark::DoNotOptimize(walk.state.xpos);
@@ -44,7 +48,7 @@ BENCHMARK(DPEngineSteps);
 
 // The same on the exact clock, to show what the coarse one gains.
 void FineClockDPEngineSteps(benchmark::State& run) {
-    Walk walk(fineClock);
+    Walk<> walk(fineClock);
     for (auto _ : run)
         walk.engine.DPEngine();
     benchmark::DoNotOptimize(walk.state.xpos);
@@ -52,9 +56,42 @@ void FineClockDPEngineSteps(benchmark::State& run) {
 }
 BENCHMARK(FineClockDPEngineSteps);
 
+// Engine steps at one setting of marks, refresh and spacing, on the raster or, as the yardstick,
+// on the surface drawn the plain way: a clear that fills every pixel, a line stamped point by
+// point.
+template <class Surface>
+void SettingSteps(benchmark::State& run, const OptionChoice* mark, const OptionChoice* refresh,
+                  int spacing) {
+    Walk<Surface> walk;
+    walk.state.drawobject = mark->code;
+    walk.state.refreshmode = refresh->code;
+    walk.state.pixelspacing = spacing;
+    for (auto _ : run)
+        walk.engine.DPEngine();
+    benchmark::DoNotOptimize(walk.state.xpos);
+    run.SetItemsProcessed(run.iterations());
+}
+
+// Steps/<marks>/<refresh>/<spacing> and PlainSteps/... for dots and lines, the three refresh
+// modes, and spacing 1 and 6.
+const bool settingsRegistered = [] {
+    for (const OptionChoice& mark : drawObjectGroup.choices)
+        for (const OptionChoice& refresh : refreshGroup.choices)
+            for (const int spacing : {1, 6}) {
+                const std::string name =
+                    std::string(mark.key) + "/" + refresh.key + "/" + std::to_string(spacing);
+                benchmark::RegisterBenchmark(("Steps/" + name).c_str(), SettingSteps<Raster>, &mark,
+                                             &refresh, spacing);
+                benchmark::RegisterBenchmark(("PlainSteps/" + name).c_str(),
+                                             SettingSteps<StampingSurface>, &mark, &refresh,
+                                             spacing);
+            }
+    return true;
+}();
+
 // One pass of the animation loop without a window: three steps and the position text.
 void EnginePasses(benchmark::State& run) {
-    Walk walk;
+    Walk<> walk;
     PositionText text;
     for (auto _ : run)
         runPass(walk.engine, walk.state, text);
@@ -136,7 +173,7 @@ BENCHMARK(ClockFloorSteps<fineClock>)->Name("FineClockFloorSteps");
 // The whole surface scaled 5x, as a full-screen frame at Full on a 1920 x 1080 screen copies it.
 void ScaledCopyFrames(benchmark::State& run) {
     constexpr int scale = 5;
-    Walk walk;
+    Walk<> walk;
     for (int i = 0; i < 100000; ++i)
         walk.engine.DPEngine();
     std::vector<std::uint32_t> scaled(static_cast<std::size_t>(Raster::width * scale) *

@@ -34,7 +34,12 @@ record() {
     local dialog
     dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$dialog_title\$" | head -n 1) ||
         { fail "$speed: no dialog"; kill "$app"; return; }
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+    # Keys go to the dialog's name field only once the dialog has the focus.
+    for _ in $(seq 50); do
+        xdotool windowactivate "$dialog" >/dev/null 2>&1 || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+        sleep 0.1
+    done
     sleep 0.3
     xdotool type --delay 10 "$file"
     xdotool key Return

@@ -185,6 +185,16 @@ TEST_F(SpeedAndPictureTest, SavedPictureIsTheSurfacePixelForPixel) {
     ASSERT_TRUE(pictures().saveTo(path));
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), rasterImage());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"walk.png"});
+
+    // Right after a clear, of many marks or of a few, the picture is the background alone.
+    raster().Cls();
+    raster().Line(10, 190, 300, 5, QBColor(1));
+    raster().PSet(160, 100, QBColor(2));
+    raster().Cls();
+    ASSERT_TRUE(pictures().saveTo(path));
+    QImage orange(320, 200, QImage::Format_RGB32);
+    orange.fill(QColor(255, 128, 0));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), orange);
 }
 
 TEST_F(SpeedAndPictureTest, ANameWithoutAnExtensionGetsPng) {
