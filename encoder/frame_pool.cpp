@@ -23,7 +23,8 @@ FramePool::~FramePool() {
         stopping = true;
         tasks.clear();
     }
-    jobsWaiting.notify_all();
+    anyJob.notify_all();
+    lightJob.notify_all();
     progress.notify_all();
     for (std::thread& worker : workers)
         worker.join();
@@ -38,9 +39,10 @@ bool FramePool::submit(std::unique_ptr<Job> job, std::uint64_t weight) {
     inFlight += weight;
     tasks.push_back({firstUndelivered + results.size(), weight, std::move(job)});
     results.push_back({std::nullopt, weight});
+    // One thread is woken, of those that may take the frame: a light one where one waits.
+    const bool light = weight < limits.heavy && idleLightThreads > 0;
     guard.unlock();
-    // Not every thread may take a heavy frame: each looks for itself.
-    jobsWaiting.notify_all();
+    (light ? lightJob : anyJob).notify_one();
     return true;
 }
 
@@ -69,7 +71,11 @@ std::deque<FramePool::Task>::iterator FramePool::taskFor(bool takesHeavy) {
 void FramePool::work(bool takesHeavy) {
     std::unique_lock guard(lock);
     while (true) {
-        jobsWaiting.wait(guard, [&] { return stopping || taskFor(takesHeavy) != tasks.end(); });
+        if (!takesHeavy) ++idleLightThreads;
+        (takesHeavy ? anyJob : lightJob).wait(guard, [&] {
+            return stopping || taskFor(takesHeavy) != tasks.end();
+        });
+        if (!takesHeavy) --idleLightThreads;
         if (stopping) return;
         const auto next = taskFor(takesHeavy);
         Task task = std::move(*next);

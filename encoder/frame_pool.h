@@ -78,7 +78,10 @@ private:
     Deliver deliver;
     Limits limits;
     mutable std::mutex lock;
-    std::condition_variable jobsWaiting;
+    // Where the threads that take heavy frames wait, and where the others do, how many of them.
+    std::condition_variable anyJob;
+    std::condition_variable lightJob;
+    unsigned idleLightThreads = 0;
     std::condition_variable progress;
     std::deque<Task> tasks;
     // Frame number first + i's result at i, from the next frame to deliver on.
