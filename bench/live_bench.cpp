@@ -8,12 +8,15 @@
 // With --record, all of it while recording an animation, how fast the file grows, the share of
 // frames the encoder merged because it was behind at each speed, how long Stop takes to finish
 // the file, the peak of the process's memory and its memory after Stop.
+// With --lines and --refresh, all of it with lines for marks and that refresh mode.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
-//                      [--record FILE] [--screenshot FILE]
+//                      [--lines] [--refresh never|always|on-wrap] [--record FILE]
+//                      [--screenshot FILE]
 
 #include "animation_recording.h"
 #include "form1.h"
 #include "full_screen_view.h"
+#include "options.h"
 #include "random_source.h"
 #include "recording_actions.h"
 #include "speeds.h"
@@ -205,6 +208,8 @@ int main(int argc, char* argv[]) {
     bool fullScreen = false;
     const QStringList arguments = application.arguments();
     fullScreen = arguments.contains(QLatin1String("--full-screen"));
+    std::vector<const OptionChoice*> options;
+    if (arguments.contains(QLatin1String("--lines"))) options.push_back(&linesChoice);
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--seconds")) seconds = arguments[i + 1].toDouble();
         if (arguments[i] == QLatin1String("--paced-seconds"))
@@ -212,6 +217,9 @@ int main(int argc, char* argv[]) {
         if (arguments[i] == QLatin1String("--screenshot")) screenshot = arguments[i + 1];
         if (arguments[i] == QLatin1String("--zoom")) zoom = arguments[i + 1].toInt();
         if (arguments[i] == QLatin1String("--record")) recordTo = arguments[i + 1];
+        if (arguments[i] == QLatin1String("--refresh"))
+            for (const OptionChoice& refresh : refreshGroup.choices)
+                if (arguments[i + 1] == QLatin1String(refresh.key)) options.push_back(&refresh);
     }
 
     RandomSource random;
@@ -221,6 +229,8 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     QPushButton& button = window.toggleButton();
     window.setZoom(zoom);
+    for (const OptionChoice* option : options)
+        window.chooseOption(*option);
     // The view that shows the frames: the window's surface, or the full-screen view.
     QWidget* shown = &window.surface();
     if (fullScreen) {
