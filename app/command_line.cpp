@@ -3,12 +3,14 @@
 #include "animation_format.h"
 #include "backgrounds.h"
 #include "options.h"
+#include "printable.h"
 #include "speeds.h"
 #include "version.h"
 #include "zoom.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -174,7 +176,8 @@ private:
     QCommandLineOption lines = flag("lines", "Marks are lines from a random point.");
     QCommandLineOption render =
         valued("render", "file.png",
-               "Writes the picture after --passes passes from the start as a PNG file, at "
+               "Writes the picture after --passes passes from the start as a PNG file (its name "
+               "ends in .png), at "
                "--zoom if given, without a display, and exits.");
     QCommandLineOption passes = valued("passes", "n", "The passes --render runs: 1 or more.");
     QCommandLineOption record =
@@ -246,7 +249,7 @@ CommandLine Reader::read(const QStringList& arguments) {
     }
     if (failed())
         command.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n")
-                           .arg(QCoreApplication::applicationName(), command.text);
+                           .arg(QCoreApplication::applicationName(), printable(command.text));
     command.platform = parser.value(QStringLiteral("platform"));
     return command;
 }
@@ -322,13 +325,17 @@ void Reader::readRender() {
     if (!ok || command.passes <= 0)
         return refuse(QStringLiteral("--passes: '%1' is not a whole number of 1 or more.")
                           .arg(parser.value(passes)));
-    command.renderPath = parser.value(render);
+    const QString path = parser.value(render);
+    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
+        return refuse(QStringLiteral("--render: '%1' does not end in .png.").arg(path));
+    command.renderPath = path;
 }
 
 void Reader::readRecord() {
     bool ok = false;
     command.seconds = parser.value(seconds).toDouble(&ok);
-    if (!ok || command.seconds < 0.1 || command.seconds > 600)
+    // Written so that NaN, which every comparison fails, fails the range too.
+    if (!ok || !(command.seconds >= 0.1 && command.seconds <= 600))
         return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
                           .arg(parser.value(seconds)));
     if (command.speed == fullSpeed)
@@ -342,15 +349,19 @@ void Reader::readRecord() {
     command.recordPath = path;
 }
 
+// --window-id, or with --screensaver the window xscreensaver names; either named as given.
 void Reader::readWindowId() {
     QString id = parser.value(windowId);
-    if (id.isEmpty() && command.screensaver) id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
-    if (id.isEmpty()) return;
+    QString source = QStringLiteral("--window-id");
+    if (!parser.isSet(windowId) && command.screensaver) {
+        id = qEnvironmentVariable("XSCREENSAVER_WINDOW");
+        source = QStringLiteral("XSCREENSAVER_WINDOW");
+    }
+    if (!parser.isSet(windowId) && id.isEmpty()) return;
     command.windowId = windowIdFrom(id);
     if (!command.windowId)
-        refuse(QStringLiteral("--window-id: '%1' is not a window id (a number, decimal or "
-                              "0x-hex).")
-                   .arg(id));
+        refuse(QStringLiteral("%1: '%2' is not a window id (a number, decimal or 0x-hex).")
+                   .arg(source, id));
 }
 
 } // namespace

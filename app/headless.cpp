@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "form1.h"
 #include "picture_file.h"
+#include "printable.h"
 #include "simulated_clock.h"
 #include "surface_view.h"
 #include "walk_loop.h"
@@ -18,8 +19,21 @@ constexpr qint64 stepNs = 1'000'000;
 constexpr qint64 passNs = 1'000;
 
 int refused(const QString& path, const QString& reason) {
-    std::fprintf(stderr, "morvane: %s: %s\n", qPrintable(path), qPrintable(reason));
+    std::fprintf(stderr, "morvane: %s: %s\n", qPrintable(printable(path)), qPrintable(reason));
     return 2;
+}
+
+// A recording that a limit ended before the time asked for: its file is kept, and said to hold
+// less.
+int cutShort(const AnimationRecording& recording, double secondsAsked) {
+    std::fprintf(
+        stderr,
+        "morvane: %s: the recording stopped at its limit of %s; the file holds %s of the "
+        "%s seconds asked for.\n",
+        qPrintable(printable(recording.path())), qPrintable(recording.limitName()),
+        qPrintable(QString::number(static_cast<double>(recording.recordedNs()) / 1e9, 'f', 1)),
+        qPrintable(QString::number(secondsAsked)));
+    return 1;
 }
 
 } // namespace
@@ -41,13 +55,17 @@ int recordAnimation(Form1& window, const CommandLine& command) {
     AnimationRecording recording(command.recordPath, window.surface().raster(), window.walkLoop(),
                                  command.zoom.value_or(1));
     if (!recording.start()) return refused(command.recordPath, recording.problem());
-    const qint64 end = SimulatedClock::now() + static_cast<qint64>(command.seconds * 1e9);
+    const auto askedNs = static_cast<qint64>(command.seconds * 1e9);
+    const qint64 end = SimulatedClock::now() + askedNs;
     window.Command1_Click();
-    while (SimulatedClock::now() < end) {
+    while (SimulatedClock::now() < end && recording.running()) {
         SimulatedClock::advance(stepNs);
         window.walkLoop().runTurn();
     }
     window.Command1_Click();
     if (!recording.finish()) return refused(command.recordPath, recording.problem());
+    if (recording.limitReached() != AnimationRecording::Limit::none &&
+        recording.recordedNs() < askedNs)
+        return cutShort(recording, command.seconds);
     return 0;
 }

@@ -17,6 +17,7 @@ int renderPicture(Form1& window, WalkState& state, RandomSource& random,
                   const CommandLine& command);
 // Records the seconds of the walk in simulated time, a frame at each of the window's frames, as
 // Record Animation would, at the zoom asked for, keeping every frame. The window's loop runs on
-// SimulatedClock, which this moves. Returns the exit status: 0 when the file is written, 2 when it
-// cannot be.
+// SimulatedClock, which this moves. Returns the exit status: 0 when the file is written, 1 when a
+// limit stopped it short of the time asked for (its file kept, and said), 2 when it cannot be
+// written.
 int recordAnimation(Form1& window, const CommandLine& command);

@@ -8,7 +8,15 @@
 
 namespace {
 
-constexpr int handled[] = {SIGTERM, SIGINT};
+constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP};
+
+// SIGHUP comes when the terminal the program runs from closes; one that nohup had ignored stays
+// ignored.
+bool taken(int number) {
+    if (number != SIGHUP) return true;
+    struct sigaction current {};
+    return sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN;
+}
 
 // The pipe's write end, for the handler, which may touch nothing else.
 volatile std::sig_atomic_t writeEnd = -1;
@@ -33,11 +41,11 @@ QuitSignals::QuitSignals(QObject* parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int number : handled)
-        sigaction(number, &action, nullptr);
+        if (taken(number) && sigaction(number, &action, nullptr) == 0) installed.push_back(number);
 }
 
 QuitSignals::~QuitSignals() {
-    for (const int number : handled)
+    for (const int number : installed)
         std::signal(number, SIG_DFL);
     writeEnd = -1;
     for (const int fd : pipe)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <vector>
 
 class QSocketNotifier;
 
-// Brings SIGTERM and SIGINT into the event loop, where the program can close as its window's
-// close button closes it. The signal handler only writes the signal's number to a pipe; a
+// Brings SIGTERM, SIGINT and SIGHUP into the event loop, where the program can close as its
+// window's close button closes it. The signal handler only writes the signal's number to a pipe; a
 // socket notifier reads it on the event loop and emits received(). One may exist at a time.
 class QuitSignals final : public QObject {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     QuitSignals& operator=(const QuitSignals&) = delete;
 
 signals:
-    // SIGTERM or SIGINT arrived.
+    // SIGTERM, SIGINT or SIGHUP arrived.
     void received();
 
 private:
@@ -25,4 +26,6 @@ private:
 
     int pipe[2] = {-1, -1};
     QSocketNotifier* notifier = nullptr;
+    // The signals handled here, to give back to their default at the end.
+    std::vector<int> installed;
 };

@@ -15,4 +15,6 @@ public:
     // Writes the bytes over those already written from the offset on; false when they could not
     // be written.
     virtual bool overwrite(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count) = 0;
+    // Why the last write failed, in the system's words.
+    virtual std::string problem() const = 0;
 };

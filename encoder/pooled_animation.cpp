@@ -26,11 +26,11 @@ bool PooledAnimation::fail(const std::string& what) {
 bool PooledAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
     std::vector<std::uint8_t> beginning;
     if (!header(beginning)) return fail("the animation could not be begun");
-    if (!append(beginning.data(), beginning.size())) return fail("the file could not be written");
+    if (!append(beginning.data(), beginning.size())) return fail(output.problem());
     pool = std::make_unique<FramePool>(
         [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
             if (append(bytes.data(), bytes.size())) return true;
-            why = "the file could not be written";
+            why = output.problem();
             return false;
         },
         FramePool::Limits{pixelsInFlight, largeFrameThreads ? onScreen.size() + 1 : UINT64_MAX,
@@ -49,7 +49,7 @@ bool PooledAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (!started) return fail("the animation was not started");
     started = false;
     if (!timing.finish(pixels, timeNs) || !pool->drain()) return fail(pool->problem());
-    return end() || fail("the file could not be written");
+    return end() || fail(output.problem());
 }
 
 bool PooledAnimation::append(const std::uint8_t* bytes, std::size_t count) {

@@ -1,6 +1,7 @@
 #include "animation_recording.h"
 
 #include "backgrounds.h"
+#include "file_failure.h"
 #include "gif_animation.h"
 #include "raster.h"
 #include "walk_loop.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -41,6 +43,8 @@ AnimationRecording::~AnimationRecording() {
 }
 
 bool AnimationRecording::start() {
+    if (const QString refused = unwritableTarget(target); !refused.isEmpty())
+        return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
     const Pace pace = walk.realTime() ? Pace::realTime : Pace::simulated;
     animation = encoderFor(formatOf(target).value_or(AnimationFormat::gif), output, zoom, pace);
@@ -56,7 +60,7 @@ bool AnimationRecording::start() {
 }
 
 qint64 AnimationRecording::recordedNs() const {
-    return std::max<qint64>(walk.now() - startNs, 0);
+    return std::max<qint64>((complete ? endNs : walk.now()) - startNs, 0);
 }
 
 void AnimationRecording::showFrame(qint64 deadlineNs) {
@@ -71,7 +75,9 @@ void AnimationRecording::showFrame(qint64 deadlineNs) {
         emit stoppedByItself(false);
         return;
     }
-    if (lastNs - startNs >= longestNs || encoder->bytesWritten() >= largestBytes) {
+    if (lastNs - startNs >= longestNs) limit = Limit::length;
+    if (encoder->bytesWritten() >= largestBytes) limit = Limit::size;
+    if (limit != Limit::none) {
         const bool made = finish();
         emit stoppedByItself(made);
     }
@@ -83,14 +89,16 @@ bool AnimationRecording::finish() {
     disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
     const bool encoded = encoder->drain();
     encoder.reset();
-    const bool written = encoded && animation->finish(raster.words(), std::max(lastNs, walk.now()));
-    if (!written || !file.commit()) {
+    endNs = std::max(lastNs, walk.now());
+    if (!encoded || !animation->finish(raster.words(), endNs)) {
         const QString why = writeProblem();
         animation.reset();
         discardFile();
         return failWith(why);
     }
     animation.reset();
+    errno = 0;
+    if (!file.commit()) return failWith(failureOf(file, errno));
     complete = true;
     return true;
 }
@@ -110,9 +118,13 @@ void AnimationRecording::discardFile() {
     file.commit();
 }
 
+QString AnimationRecording::limitName() const {
+    return limit == Limit::size ? QStringLiteral("200 MB") : QStringLiteral("ten minutes");
+}
+
 QString AnimationRecording::writeProblem() const {
-    if (file.error() != QFileDevice::NoError || !animation) return file.errorString();
-    return QString::fromStdString(animation->error());
+    if (animation && !animation->error().empty()) return QString::fromStdString(animation->error());
+    return file.errorString();
 }
 
 bool AnimationRecording::failWith(const QString& why) {

@@ -15,15 +15,18 @@ class Raster;
 class WalkLoop;
 
 // A recording of the walk as an animation: a frame for every frame the loop shows, encoded on
-// a thread of its own and written through a temporary file as it goes, which becomes the file
-// only when the recording finishes whole. It stops by itself after ten minutes or 200 MB, and
-// when the disk refuses a write.
+// every core and written through a temporary file as it goes, which becomes the file only when
+// the recording finishes whole. It stops by itself after ten minutes or 200 MB, and when the disk
+// refuses a write. A target that is not a regular file is never opened.
 class AnimationRecording final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr qint64 longestNs = 10LL * 60 * 1'000'000'000;
     static constexpr quint64 largestBytes = 200ULL * 1000 * 1000;
+
+    // The limit that ended a recording by itself, if one did.
+    enum class Limit { none, length, size };
 
     // The format a file's extension names, if any.
     static std::optional<AnimationFormat> formatOf(const QString& path);
@@ -45,10 +48,15 @@ public:
     void cancel();
 
     const QString& path() const { return target; }
+    // Whether frames are being recorded: started, and not yet finished or stopped.
+    bool running() const { return encoder != nullptr; }
+    // The limit that stopped the recording, as the messages name it.
+    QString limitName() const;
     // Why the recording could not be written.
     const QString& problem() const { return reason; }
-    // Nanoseconds recorded so far, on the loop's clock.
+    // Nanoseconds recorded so far, on the loop's clock; once the file is made, the time it holds.
     qint64 recordedNs() const;
+    Limit limitReached() const { return limit; }
     quint64 bytesWritten() const { return encoder ? encoder->bytesWritten() : 0; }
     // The frames the loop has shown since the start, and how many of them the encoder, behind
     // in real time, merged into the one after.
@@ -62,7 +70,7 @@ signals:
 
 private:
     void showFrame(qint64 deadlineNs);
-    // Why writing failed: the file's reason, else the encoder's.
+    // Why writing failed: the encoder's reason, which names the system's, else the file's.
     QString writeProblem() const;
     bool failWith(const QString& why);
     // Drops the file being written.
@@ -78,6 +86,8 @@ private:
     std::unique_ptr<EncoderThread> encoder;
     qint64 startNs = 0;
     qint64 lastNs = 0;
+    qint64 endNs = 0;
+    Limit limit = Limit::none;
     quint64 shown = 0;
     bool complete = false;
     QString reason;

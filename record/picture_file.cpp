@@ -1,9 +1,12 @@
 #include "picture_file.h"
 
+#include "file_failure.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
 
 // The PNG is made in memory first, so that the encoder never meets a failing disk: every write
 // error comes from the file itself, with the system's reason.
@@ -14,13 +17,16 @@ QString writePng(const QImage& image, const QString& path) {
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) return writer.errorString();
 
+    if (const QString refused = unwritableTarget(path); !refused.isEmpty()) return refused;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(png) != png.size()) {
-        const QString reason = file.errorString();
+    errno = 0;
+    if (file.write(png) != png.size() || !file.flush()) {
+        const QString reason = failureOf(file, errno);
         file.cancelWriting();
         return reason;
     }
-    if (!file.commit()) return file.errorString();
+    errno = 0;
+    if (!file.commit()) return failureOf(file, errno);
     return {};
 }

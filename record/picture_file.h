@@ -5,6 +5,7 @@
 class QImage;
 
 // Writes the image as a PNG file through a temporary file that replaces the target only once it
-// is complete, so a failed write leaves neither a partial file nor a damaged old one. Returns
-// the system's reason when it fails, and an empty text when it succeeds.
+// is complete, so a failed write leaves neither a partial file nor a damaged old one; a target
+// that is not a regular file is left alone. Returns the system's reason when it fails, and an
+// empty text when it succeeds.
 QString writePng(const QImage& image, const QString& path);

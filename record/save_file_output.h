@@ -2,6 +2,8 @@
 
 #include "animation_output.h"
 
+#include <QString>
+
 class QSaveFile;
 
 // An animation's bytes into a file being saved. Each piece goes to the disk as it comes, so that
@@ -14,7 +16,9 @@ public:
 
     bool append(const std::uint8_t* bytes, std::size_t count) override;
     bool overwrite(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count) override;
+    std::string problem() const override { return reason.toStdString(); }
 
 private:
     QSaveFile& file;
+    QString reason;
 };

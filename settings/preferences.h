@@ -2,12 +2,17 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
+#include <memory>
 #include <optional>
 
 // The choices the program remembers from one run to the next: the zoom, the speed and the
 // folder of the last saved file, in $XDG_CONFIG_HOME/morvane/morvane.conf. The design's own
-// settings are never kept. A missing, unreadable or garbled file gives the defaults, and a
-// file that cannot be written is left as it is; neither stops the program.
+// settings are never kept. A missing, unreadable or garbled file gives the defaults without a
+// word, and a garbled one is replaced by one of the program's keys alone the next time a choice
+// is kept; a file that cannot be written is left as it is. A file that is not a regular file,
+// such as a pipe or a link to /dev/null, is neither read nor written. None of it stops the
+// program.
 class Preferences final {
 public:
     Preferences();
@@ -23,5 +28,13 @@ public:
     void setSaveFolder(const QString& folder);
 
 private:
-    mutable QSettings settings;
+    // The value kept under the key; invalid when there is none, without a word on the terminal
+    // however garbled the file.
+    QVariant read(const QString& key) const;
+    // Keeps the value under the key, and in the file nothing else but the program's own keys
+    // that hold what they should.
+    void keep(const QString& key, const QVariant& value);
+
+    // Null when the file is not a regular file.
+    std::unique_ptr<QSettings> settings;
 };

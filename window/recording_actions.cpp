@@ -94,12 +94,16 @@ bool RecordingActions::stop() {
 void RecordingActions::stoppedByItself(bool complete) {
     clock.stop();
     if (complete)
-        showFileMessage(window, "recordLimitMessage", QMessageBox::Information,
-                        QStringLiteral("Record Animation"),
-                        QStringLiteral("Recording stopped at its limit of ten minutes or 200 MB; "
-                                       "the animation is saved in “%1”.")
-                            .arg(QDir::toNativeSeparators(recording->path())),
-                        {});
+        showFileMessage(
+            window, "recordLimitMessage", QMessageBox::Information,
+            QStringLiteral("Record Animation"),
+            QStringLiteral("Recording stopped at its limit of %1; the animation of "
+                           "%2:%3 is saved in “%4”.")
+                .arg(recording->limitName())
+                .arg(recording->recordedNs() / 60'000'000'000)
+                .arg(recording->recordedNs() / 1'000'000'000 % 60, 2, 10, QLatin1Char('0'))
+                .arg(QDir::toNativeSeparators(recording->path())),
+            {});
     else
         showRecordFailure(window, "Recording stopped: “%1” could not be written.",
                           recording->path(), recording->problem());

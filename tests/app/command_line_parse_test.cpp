@@ -114,6 +114,30 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
          "--render and --record cannot be given together."},
         {{"--window-id", "0xfrog"},
          "--window-id: '0xfrog' is not a window id (a number, decimal or 0x-hex)."},
+        // Values that are no values.
+        {{"--record", "a.gif", "--seconds", "nan"},
+         "--seconds: 'nan' is not a number from 0.1 to 600."},
+        {{"--record", "a.gif", "--seconds", "-inf"},
+         "--seconds: '-inf' is not a number from 0.1 to 600."},
+        {{"--record", "a.gif", "--seconds", ""}, "--seconds: '' is not a number from 0.1 to 600."},
+        {{"--record", " ", "--seconds", "1"}, "--record: ' ' does not end in .gif or .webp."},
+        {{"--render", "", "--passes", "5"}, "--render: '' does not end in .png."},
+        {{"--render", "  ", "--passes", "5"}, "--render: '  ' does not end in .png."},
+        {{"--render", "a.gif", "--passes", "5"}, "--render: 'a.gif' does not end in .png."},
+        {{"--render", "a", "--passes", "5"}, "--render: 'a' does not end in .png."},
+        {{"--render", "a.png", "--passes", " "},
+         "--passes: ' ' is not a whole number of 1 or more."},
+        {{"--window-id", ""}, "--window-id: '' is not a window id (a number, decimal or 0x-hex)."},
+        {{"--window-id", " "},
+         "--window-id: ' ' is not a window id (a number, decimal or 0x-hex)."},
+        {{"--speed", ""}, "--speed: '' is not one of full, fast, medium, slow, crawl."},
+        {{"--spacing", " "}, "--spacing: ' ' is not one of 1, 2, 3, 4, 5, 6."},
+        // What a user typed is echoed on one line, its control characters escaped.
+        {{"--render", "a\nb.gif", "--passes", "5"}, "--render: 'a\\nb.gif' does not end in .png."},
+        {{"--record", "walk\t\x1b[2J.bmp", "--seconds", "1"},
+         "--record: 'walk\\t\\x1b[2J.bmp' does not end in .gif or .webp."},
+        {{"--frob\rnicate"}, "Unknown option 'frob\\rnicate'."},
+        {{QString::fromUtf8("a\u2028b")}, "Unexpected argument 'a\\u2028b'."},
     };
     for (const Case& c : cases) {
         const CommandLine command = parsed(c.arguments);
@@ -134,6 +158,14 @@ TEST(CommandLineParse, TheScreensaverTakesItsWindowFromXscreensaver) {
     EXPECT_EQ(hack.windowId, 0x1a00003u);
     EXPECT_FALSE(window.windowId) << "only a screensaver draws in XSCREENSAVER_WINDOW";
     EXPECT_EQ(parsed({"--window-id", "4242"}).windowId, 4242u);
+
+    // A window id that is no number is named where it came from.
+    qputenv("XSCREENSAVER_WINDOW", "bogus");
+    const CommandLine bogus = parsed({"--root"});
+    qunsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_EQ(bogus.action, CommandLine::Action::Error);
+    EXPECT_EQ(bogus.text, "morvane: XSCREENSAVER_WINDOW: 'bogus' is not a window id (a number, "
+                          "decimal or 0x-hex).\nTry 'morvane --help'.\n");
 }
 
 TEST(CommandLineParse, HelpListsEveryOptionAndVersionNamesTheProgram) {

@@ -146,6 +146,21 @@ done <<'EOF'
 EOF
 check_refused "an empty seed" "--seed: '' is not a whole number from 0 to 18446744073709551615." \
     --render NOPE.png --passes 9 --seed ''
+check_refused "an empty picture" "--render: '' does not end in .png." --render '' --passes 5
+check_refused "a picture of another kind" "--render: 'NOPE.gif' does not end in .png." \
+    --render NOPE.gif --passes 5
+check_refused "seconds that are no number" "--seconds: 'nan' is not a number from 0.1 to 600." \
+    --record NOPE.gif --seconds nan
+check_refused "an empty window id" "--window-id: '' is not a window id (a number, decimal or 0x-hex)." \
+    --window-id ''
+check_refused "a name with a line break" "--record: 'NO\\nPE.bmp' does not end in .gif or .webp." \
+    --record "$(printf 'NO\nPE.bmp')" --seconds 1
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY XSCREENSAVER_WINDOW=bogus XDG_CONFIG_HOME="$work/config" \
+    "$program" --root >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] && [ "$(head -n 1 "$work/err")" = \
+    "morvane: XSCREENSAVER_WINDOW: 'bogus' is not a window id (a number, decimal or 0x-hex)." ] ||
+    fail "a bad XSCREENSAVER_WINDOW: status $status, said $(cat "$work/err")"
 [ ! -e NOPE.png ] && [ ! -e NOPE.gif ] && [ ! -e NOPE.bmp ] && [ ! -e NOPE ] ||
     fail "a refused render or recording wrote a file"
 for target in "--render $work/missing/walk.png --passes 10" "--record $work/missing/walk.gif --seconds 1"; do
@@ -156,6 +171,40 @@ for target in "--render $work/missing/walk.png --passes 10" "--record $work/miss
 done
 [ ! -e "$work/missing" ] || fail "an unwritable path left something behind"
 echo "ok: --render and --record without a display"
+
+# What is not a regular file, or a link to one, is never replaced by the file: a pipe stays a
+# pipe, and the program says why with status 2.
+mkfifo "$work/pipe.png" "$work/pipe.gif" "$work/pipe.webp"
+ln -s pipe.gif "$work/link.gif"
+for target in "--render $work/pipe.png --passes 9" "--record $work/pipe.gif --seconds 1" \
+    "--record $work/pipe.webp --seconds 1" "--record $work/link.gif --seconds 1"; do
+    # shellcheck disable=SC2086
+    run $target
+    [ "$status" -eq 2 ] || fail "$target: status $status"
+    grep -q ": It is not a regular file$" <<<"$err" || fail "$target: said $err"
+done
+for pipe in pipe.png pipe.gif pipe.webp; do
+    [ -p "$work/$pipe" ] || fail "$pipe was replaced"
+done
+[ -L "$work/link.gif" ] || fail "the link to a pipe was replaced"
+echo "ok: a pipe is never replaced"
+
+# A recording that the 200 MB limit ends before its time keeps its file, says so and how long it
+# is, and ends with status 1.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" timeout 300 "$program" \
+    --record "$work/long.gif" --seconds 60 --speed fast --zoom 4 --seed 1 \
+    >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "a recording cut short: status $status"
+grep -Eq "^morvane: $work/long.gif: the recording stopped at its limit of 200 MB; the file holds [0-9]+\.[0-9] of the 60 seconds asked for\.$" \
+    "$work/err" || fail "a recording cut short said $(cat "$work/err")"
+mapfile -t facts < <(python3 "$gif_facts" "$work/long.gif" || true)
+held=$(grep -Eo 'holds [0-9.]+' "$work/err" | grep -Eo '[0-9.]+')
+[ "${facts[0]:-}" = GIF89a ] && [ "${facts[6]:-0}" -gt 500 ] && [ "${facts[6]:-0}" -lt 6000 ] &&
+    awk -v cs="${facts[6]}" -v s="$held" 'BEGIN { exit !(cs / 100 - s < 0.06 && s - cs / 100 < 0.06) }' ||
+    fail "the recording cut short left ${facts[*]:-no whole GIF}, said to hold $held s"
+rm -f "$work/long.gif"
+echo "ok: a recording cut short says so"
 
 # A WebP by its extension, and either file at a zoom: each surface pixel an exact block.
 run --record "$work/walk.webp" --seconds 2 --speed fast --zoom 2

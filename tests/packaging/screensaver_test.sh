@@ -29,6 +29,11 @@ import sys
 import xml.etree.ElementTree as tree
 saver = tree.parse(sys.argv[1]).getroot()
 assert saver.get("name") == "morvane", saver.get("name")
+# The first speed, which the panel starts from, passes none: the hack walks at the speed last
+# chosen in the window, as it does without the panel.
+first = saver.find("select[@id='speed']/option")
+assert first.get("arg-set") is None, first.get("arg-set")
+assert first.get("_label") == "As last chosen in Morvane (Slow if none)", first.get("_label")
 command = saver.find("command").get("arg")
 print(command)
 for option in saver.iter("option"):

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-// An animation's bytes kept in memory; it refuses to write once it holds writableBytes.
+// An animation's bytes kept in memory; it refuses to write once it holds writableBytes, as a full
+// disk does.
 class MemoryOutput final : public AnimationOutput {
 public:
     bool append(const std::uint8_t* data, std::size_t count) override;
     bool overwrite(std::uint64_t offset, const std::uint8_t* data, std::size_t count) override;
+    std::string problem() const override { return "No space left on device"; }
 
     std::vector<std::uint8_t> bytes;
     std::size_t writableBytes = SIZE_MAX;

@@ -145,5 +145,5 @@ TEST(WebpAnimation, AWriteThatFailsIsReported) {
         EXPECT_LE(animation.bytesWritten(), output.bytes.size());
         return ok ? std::string() : animation.error();
     };
-    EXPECT_EQ(reasonOfAFullDisk(record), "the file could not be written");
+    EXPECT_EQ(reasonOfAFullDisk(record), "No space left on device");
 }

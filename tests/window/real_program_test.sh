@@ -80,8 +80,9 @@ class=$(xprop -id "$window" WM_CLASS | sed 's/.*= "\([^"]*\)", "\([^"]*\)"/\2/')
 echo "ok: WM_CLASS $class matches the desktop entry"
 close_and_check "after the WM_CLASS check"
 
-# SIGTERM, as at logout, and SIGINT close the running window as its close button does.
-for signal in TERM INT; do
+# SIGTERM, as at logout, SIGINT and SIGHUP, as when the terminal it was started from closes,
+# close the running window as its close button does.
+for signal in TERM INT HUP; do
     start "$program"
     xdotool key space
     sleep 0.5

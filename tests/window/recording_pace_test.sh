@@ -23,17 +23,28 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# shown TITLE: the first shown window whose title matches, within ten seconds. xdotool's own
+# waiting gives up on an X error when a window goes away while it looks, as the dialog does.
+shown() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # record SPEED: five seconds of the walk at that speed into SPEED.webp, checked.
 record() {
     local speed=$1 file="$work/$1.webp"
     "$program" --run --speed "$speed" 2>"$work/stderr" &
     local app=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' >/dev/null
+    shown '^Morvane v' >/dev/null || { fail "$speed: no window"; kill "$app"; return; }
     sleep 0.5
     xdotool key ctrl+r
     local dialog
-    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^$dialog_title\$" | head -n 1) ||
-        { fail "$speed: no dialog"; kill "$app"; return; }
+    dialog=$(shown "^$dialog_title\$") || { fail "$speed: no dialog"; kill "$app"; return; }
     # Keys go to the dialog's name field only once the dialog has the focus.
     for _ in $(seq 50); do
         xdotool windowactivate "$dialog" >/dev/null 2>&1 || true
@@ -45,7 +56,7 @@ record() {
     xdotool key Return
     local started
     started=$(now_ms)
-    timeout 10 xdotool search --sync --onlyvisible --name ' — recording ' >/dev/null ||
+    shown ' — recording ' >/dev/null ||
         { fail "$speed: the title does not say it records"; kill "$app"; return; }
     sleep 5
     local stopped

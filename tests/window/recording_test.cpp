@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -101,13 +102,22 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
     EXPECT_EQ(gif.replayed(), surface());
 }
 
-TEST_F(RecordingTest, AFolderThatCannotBeWrittenIsSaidAtOnceAndNothingStarts) {
-    EXPECT_FALSE(recordings().recordTo(folder.filePath("missing/walk.gif")));
-    EXPECT_FALSE(recordings().isRecording());
-    QMessageBox* message = failureMessage("recordFailedMessage", "missing");
-    ASSERT_NE(message, nullptr);
-    message->accept();
+// A folder that cannot be written, or a pipe in place of the file, is said at once with its
+// reason; nothing starts, and the pipe stays a pipe.
+TEST_F(RecordingTest, AFolderThatCannotBeWrittenOrAPipeIsSaidAtOnceAndNothingStarts) {
+    ASSERT_EQ(mkfifo(folder.filePath("pipe.webp").toLocal8Bit().constData(), 0600), 0);
+    for (const auto& [name, reason] : {std::pair{"missing/walk.gif", "No such file or directory"},
+                                       std::pair{"pipe.webp", "It is not a regular file"}}) {
+        EXPECT_FALSE(recordings().recordTo(folder.filePath(name)));
+        EXPECT_FALSE(recordings().isRecording());
+        QMessageBox* message = failureMessage("recordFailedMessage", name);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->informativeText(), reason);
+        message->accept();
+    }
     EXPECT_FALSE(QFile::exists(folder.filePath("missing")));
+    const QFileInfo pipe(folder.filePath("pipe.webp"));
+    EXPECT_TRUE(pipe.exists() && !pipe.isFile()) << "the pipe was replaced";
     EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
 }
 
@@ -126,6 +136,7 @@ TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile)
         EXPECT_FALSE(recordings().isRecording()) << "the recording went on on a full disk";
         QMessageBox* message = failureMessage("recordFailedMessage", name);
         ASSERT_NE(message, nullptr) << name;
+        EXPECT_EQ(message->informativeText(), "No space left on device") << name;
         message->accept();
         EXPECT_TRUE(state.running);
         expectOnlyFile(folder.filePath("full"), name, "the old animation");

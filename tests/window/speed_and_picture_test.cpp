@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -257,11 +258,14 @@ TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesO
     struct Case {
         const char* what;
         QString path;
+        QString reason;
     };
     ASSERT_TRUE(QDir(home.path()).mkpath("folder.png"));
+    ASSERT_EQ(mkfifo(home.filePath("pipe.png").toLocal8Bit().constData(), 0600), 0);
     const Case cases[] = {
-        {"a missing folder", home.filePath("missing/walk.png")},
-        {"a name that is a folder", home.filePath("folder.png")},
+        {"a missing folder", home.filePath("missing/walk.png"), "No such file or directory"},
+        {"a name that is a folder", home.filePath("folder.png"), "Filename refers to a directory"},
+        {"a pipe, which is never replaced", home.filePath("pipe.png"), "It is not a regular file"},
     };
     press();
     for (const auto& c : cases) {
@@ -269,6 +273,7 @@ TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesO
         EXPECT_FALSE(pictures().saveTo(c.path));
         auto* message = failureMessage("saveFailedMessage", c.path);
         ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->informativeText(), c.reason);
         const quint64 before = window.passCount();
         QTest::qWait(60);
         EXPECT_GT(window.passCount(), before) << "the walk stood still behind the message";
@@ -280,6 +285,8 @@ TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesO
     EXPECT_FALSE(QFile::exists(home.filePath("missing")));
     EXPECT_TRUE(QFileInfo(home.filePath("folder.png")).isDir());
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 0);
+    const QFileInfo pipe(home.filePath("pipe.png"));
+    EXPECT_TRUE(pipe.exists() && !pipe.isFile()) << "the pipe was replaced";
 }
 
 TEST_F(SpeedAndPictureTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsTheOldOne) {
@@ -295,7 +302,7 @@ TEST_F(SpeedAndPictureTest, AFullDiskLeavesNeitherTheFileNorAPartOfItAndKeepsThe
     EXPECT_FALSE(pictures().saveTo(old));
     auto* message = waitForTopLevel<QMessageBox>("saveFailedMessage");
     ASSERT_NE(message, nullptr);
-    EXPECT_FALSE(message->informativeText().isEmpty());
+    EXPECT_EQ(message->informativeText(), "No space left on device");
     message->accept();
     expectOnlyFile(home.filePath("full"), "old.png", "the old picture");
 }

@@ -202,9 +202,9 @@ status=0
 grep -q 'no window 0x3fffffff' "$work/stderr" || fail "a window id that names no window: said $(cat "$work/stderr")"
 echo "ok: --window-id"
 
-# Recording from the menu's key, through the save dialog; SIGTERM finishes the file first.
+# Recording from the menu's key, through the save dialog; SIGTERM and SIGHUP finish the file first.
 facts="$(dirname "$0")/../support/gif_facts.py"
-for ending in SIGTERM ctrl+r; do
+for ending in SIGTERM SIGHUP ctrl+r; do
     rm -f "$work/recorded.gif"
     start --run --speed medium
     xdotool key ctrl+r
@@ -214,13 +214,16 @@ for ending in SIGTERM ctrl+r; do
     sleep 1.5
     title=$(xdotool getwindowname "$window")
     grep -q ' — recording 0:0[0-9]$' <<<"$title" || fail "recording: the title reads '$title'"
-    if [ "$ending" = SIGTERM ]; then kill -TERM "$app"; else xdotool key ctrl+r; sleep 0.5; xdotool key ctrl+q; fi
+    case "$ending" in
+    SIG*) kill -s "${ending#SIG}" "$app" ;;
+    *) xdotool key ctrl+r; sleep 0.5; xdotool key ctrl+q ;;
+    esac
     ended "recording, then $ending"
     mapfile -t gif < <(python3 "$facts" "$work/recorded.gif" || true)
     [ "${gif[0]:-}" = GIF89a ] && [ "${gif[4]:-0}" -gt 5 ] && [ "${gif[6]:-0}" -ge 100 ] ||
         fail "recording ended by $ending left ${gif[*]:-no playable file}"
 done
-echo "ok: recording through the dialog, finished on SIGTERM and on Ctrl+R"
+echo "ok: recording through the dialog, finished on SIGTERM, on SIGHUP and on Ctrl+R"
 
 # At 2x the dialog names the size of the recording, and a WebP chosen there is written on
 # SIGTERM, at that size.
