@@ -1,12 +1,12 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
-#include "animation_format.h"
-#include "backgrounds.h"
-#include "options.h"
-#include "printable.h"
-#include "speeds.h"
-#include "version.h"
-#include "zoom.h"
+#include "app/printable.h"
+#include "design/backgrounds.h"
+#include "design/options.h"
+#include "design/version.h"
+#include "design/zoom.h"
+#include "encoder/animation_format.h"
+#include "loop/speeds.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

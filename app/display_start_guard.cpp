@@ -1,4 +1,4 @@
-#include "display_start_guard.h"
+#include "app/display_start_guard.h"
 
 #include <QRegularExpression>
 #include <cstdio>

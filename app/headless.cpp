@@ -1,15 +1,15 @@
-#include "headless.h"
+#include "app/headless.h"
 
-#include "animation_recording.h"
-#include "command_line.h"
-#include "form1.h"
-#include "picture_file.h"
-#include "printable.h"
-#include "simulated_clock.h"
-#include "surface_view.h"
-#include "walk_loop.h"
-#include "walk_pass.h"
-#include "walk_state.h"
+#include "app/command_line.h"
+#include "app/printable.h"
+#include "app/simulated_clock.h"
+#include "engine/walk_state.h"
+#include "loop/walk_pass.h"
+#include "record/animation_recording.h"
+#include "record/picture_file.h"
+#include "view/surface_view.h"
+#include "walk/walk_loop.h"
+#include "window/form1.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "printable.h"
+#include "app/printable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulated_clock.h"
+#include "app/simulated_clock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "options.h"
-#include "position_text.h"
-#include "random_source.h"
-#include "raster.h"
-#include "scaled_copy.h"
-#include "stamping_surface.h"
-#include "walk_pass.h"
-#include "walk_state.h"
+#include "design/options.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "loop/position_text.h"
+#include "loop/walk_pass.h"
+#include "support/stamping_surface.h"
+#include "surface/raster.h"
+#include "surface/scaled_copy.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

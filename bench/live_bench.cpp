@@ -13,15 +13,15 @@
 //                      [--lines] [--refresh never|always|on-wrap] [--record FILE]
 //                      [--screenshot FILE]
 
-#include "animation_recording.h"
-#include "form1.h"
-#include "full_screen_view.h"
-#include "options.h"
-#include "random_source.h"
-#include "recording_actions.h"
-#include "speeds.h"
-#include "surface_view.h"
-#include "walk_state.h"
+#include "design/options.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "loop/speeds.h"
+#include "record/animation_recording.h"
+#include "view/full_screen_view.h"
+#include "view/surface_view.h"
+#include "window/form1.h"
+#include "window/recording_actions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "backgrounds.h"
+#include "design/backgrounds.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour.h"
+#include "surface/colour.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "walk_state.h"
+#include "engine/walk_state.h"
 
 #include <array>
 #include <span>

@@ -1,4 +1,4 @@
-#include "animation_format.h"
+#include "encoder/animation_format.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "encoder_thread.h"
+#include "encoder/encoder_thread.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "animation_encoder.h"
-#include "pace.h"
+#include "encoder/animation_encoder.h"
+#include "encoder/pace.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "frame_pool.h"
+#include "encoder/frame_pool.h"
 
-#include "released_memory.h"
+#include "encoder/released_memory.h"
 
 #include <algorithm>
 #include <utility>

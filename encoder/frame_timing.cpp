@@ -1,4 +1,4 @@
-#include "frame_timing.h"
+#include "encoder/frame_timing.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "pooled_animation.h"
+#include "encoder/pooled_animation.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "animation_encoder.h"
-#include "animation_output.h"
-#include "changed_box.h"
-#include "frame_pool.h"
-#include "frame_timing.h"
-#include "pace.h"
+#include "encoder/animation_encoder.h"
+#include "encoder/animation_output.h"
+#include "encoder/frame_pool.h"
+#include "encoder/frame_timing.h"
+#include "encoder/pace.h"
+#include "surface/changed_box.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "released_memory.h"
+#include "encoder/released_memory.h"
 
 #include <cstdlib>
 #ifdef __GLIBC__

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "always_inline.h"
-#include "uniform_random.h"
+#include "engine/uniform_random.h"
+#include "surface/always_inline.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "always_inline.h"
-#include "colour.h"
-#include "drawing_surface.h"
-#include "uniform_random.h"
-#include "walk_state.h"
+#include "engine/uniform_random.h"
+#include "engine/walk_state.h"
+#include "surface/always_inline.h"
+#include "surface/colour.h"
+#include "surface/drawing_surface.h"
 
 // The engine step: moves the main pixel by its heading once or twice and leaves a mark after
 // each move. It owns nothing; state, random source and surface belong to its caller.

@@ -1,6 +1,6 @@
-#include "walk_state.h"
+#include "engine/walk_state.h"
 
-#include "uniform_random.h"
+#include "engine/uniform_random.h"
 
 void WalkState::startUp(UniformRandom& random) {
     drawobject = drawDots;

@@ -1,7 +1,7 @@
-#include "gif_animation.h"
+#include "gif/gif_animation.h"
 
-#include "gif_frame.h"
-#include "gif_stream.h"
+#include "gif/gif_frame.h"
+#include "gif/gif_stream.h"
 
 #include <array>
 #include <gif_lib.h>

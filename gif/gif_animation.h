@@ -1,8 +1,8 @@
 #pragma once
 
-#include "animation_output.h"
-#include "palette_index.h"
-#include "pooled_animation.h"
+#include "encoder/animation_output.h"
+#include "encoder/pooled_animation.h"
+#include "gif/palette_index.h"
 
 #include <cstdint>
 #include <memory>

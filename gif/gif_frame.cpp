@@ -1,6 +1,6 @@
-#include "gif_frame.h"
+#include "gif/gif_frame.h"
 
-#include "gif_stream.h"
+#include "gif/gif_stream.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame_pool.h"
-#include "palette_index.h"
-#include "pooled_animation.h"
+#include "encoder/frame_pool.h"
+#include "encoder/pooled_animation.h"
+#include "gif/palette_index.h"
 
 #include <cstdint>
 #include <string>

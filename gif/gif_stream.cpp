@@ -1,4 +1,4 @@
-#include "gif_stream.h"
+#include "gif/gif_stream.h"
 
 #include <gif_lib.h>
 #include <utility>

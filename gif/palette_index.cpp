@@ -1,4 +1,4 @@
-#include "palette_index.h"
+#include "gif/palette_index.h"
 
 PaletteIndex::PaletteIndex(const std::vector<std::uint32_t>& palette) {
     for (std::size_t i = palette.size(); i-- > 0;) {

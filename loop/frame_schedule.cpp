@@ -1,4 +1,4 @@
-#include "frame_schedule.h"
+#include "loop/frame_schedule.h"
 
 #include <algorithm>
 #include <chrono>

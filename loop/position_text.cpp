@@ -1,4 +1,4 @@
-#include "position_text.h"
+#include "loop/position_text.h"
 
 #include <charconv>
 #include <utility>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "always_inline.h"
-#include "position_text.h"
-#include "random_source.h"
-#include "raster.h"
-#include "walk_engine.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_engine.h"
+#include "engine/walk_state.h"
+#include "loop/position_text.h"
+#include "surface/always_inline.h"
+#include "surface/raster.h"
 
 // The engine as the program runs it: the real random source on the in-memory raster, every call
 // direct.

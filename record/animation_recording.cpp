@@ -1,11 +1,11 @@
-#include "animation_recording.h"
+#include "record/animation_recording.h"
 
-#include "backgrounds.h"
-#include "file_failure.h"
-#include "gif_animation.h"
-#include "raster.h"
-#include "walk_loop.h"
-#include "webp_animation.h"
+#include "design/backgrounds.h"
+#include "gif/gif_animation.h"
+#include "record/file_failure.h"
+#include "surface/raster.h"
+#include "walk/walk_loop.h"
+#include "webp/webp_animation.h"
 
 #include <QFileInfo>
 #include <algorithm>

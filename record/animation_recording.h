@@ -1,9 +1,9 @@
 #pragma once
 
-#include "animation_encoder.h"
-#include "animation_format.h"
-#include "encoder_thread.h"
-#include "save_file_output.h"
+#include "encoder/animation_encoder.h"
+#include "encoder/animation_format.h"
+#include "encoder/encoder_thread.h"
+#include "record/save_file_output.h"
 
 #include <QObject>
 #include <QSaveFile>

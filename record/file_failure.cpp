@@ -1,4 +1,4 @@
-#include "file_failure.h"
+#include "record/file_failure.h"
 
 #include <QFileDevice>
 #include <QFileInfo>

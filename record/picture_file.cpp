@@ -1,6 +1,6 @@
-#include "picture_file.h"
+#include "record/picture_file.h"
 
-#include "file_failure.h"
+#include "record/file_failure.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "save_file_output.h"
+#include "record/save_file_output.h"
 
-#include "file_failure.h"
+#include "record/file_failure.h"
 
 #include <QSaveFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "foreign_window.h"
+#include "screensaver/foreign_window.h"
 
 #include <QGuiApplication>
 #include <QWidget>

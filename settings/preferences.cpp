@@ -1,7 +1,7 @@
-#include "preferences.h"
+#include "settings/preferences.h"
 
-#include "speeds.h"
-#include "zoom.h"
+#include "design/zoom.h"
+#include "loop/speeds.h"
 
 #include <QDir>
 #include <QFileInfo>

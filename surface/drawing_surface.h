@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour.h"
+#include "surface/colour.h"
 
 // The 320 x 200 pixel surface the walk paints on, in whole pixel coordinates with y downwards.
 // Marks are two pixels wide; whatever falls outside the area is clipped without complaint.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "always_inline.h"
-#include "changed_box.h"
-#include "colour.h"
-#include "drawing_surface.h"
+#include "surface/always_inline.h"
+#include "surface/changed_box.h"
+#include "surface/colour.h"
+#include "surface/drawing_surface.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "scaled_copy.h"
+#include "surface/scaled_copy.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster.h"
+#include "surface/raster.h"
 
 #include <cstddef>
 #include <cstdint>

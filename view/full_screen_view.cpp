@@ -1,6 +1,6 @@
-#include "full_screen_view.h"
+#include "view/full_screen_view.h"
 
-#include "scaled_copy.h"
+#include "surface/scaled_copy.h"
 
 #include <QCloseEvent>
 #include <QCursor>

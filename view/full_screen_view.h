@@ -1,8 +1,8 @@
 #pragma once
 
-#include "raster.h"
-#include "scaled_picture.h"
-#include "surface_fit.h"
+#include "surface/raster.h"
+#include "view/scaled_picture.h"
+#include "view/surface_fit.h"
 
 #include <QImage>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "scaled_picture.h"
+#include "view/scaled_picture.h"
 
-#include "scaled_copy.h"
+#include "surface/scaled_copy.h"
 
 ScaledPicture::ScaledPicture(const Raster& raster)
     : raster(raster) {

@@ -1,6 +1,6 @@
-#include "surface_fit.h"
+#include "view/surface_fit.h"
 
-#include "raster.h"
+#include "surface/raster.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "surface_view.h"
+#include "view/surface_view.h"
 
-#include "scaled_copy.h"
+#include "surface/scaled_copy.h"
 
 #include <QAccessibleWidget>
 #include <QPaintEvent>

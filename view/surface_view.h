@@ -1,7 +1,7 @@
 #pragma once
 
-#include "raster.h"
-#include "scaled_picture.h"
+#include "surface/raster.h"
+#include "view/scaled_picture.h"
 
 #include <QImage>
 #include <QWidget>

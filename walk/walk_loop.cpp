@@ -1,6 +1,6 @@
-#include "walk_loop.h"
+#include "walk/walk_loop.h"
 
-#include "walk_pass.h"
+#include "loop/walk_pass.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame_schedule.h"
-#include "position_text.h"
+#include "loop/frame_schedule.h"
+#include "loop/position_text.h"
 
 #include <QObject>
 #include <QTimer>

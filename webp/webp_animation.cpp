@@ -1,7 +1,7 @@
-#include "webp_animation.h"
+#include "webp/webp_animation.h"
 
-#include "little_endian.h"
-#include "webp_frame.h"
+#include "webp/little_endian.h"
+#include "webp/webp_frame.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "animation_output.h"
-#include "pace.h"
-#include "pooled_animation.h"
+#include "encoder/animation_output.h"
+#include "encoder/pace.h"
+#include "encoder/pooled_animation.h"
 
 #include <atomic>
 #include <cstdint>

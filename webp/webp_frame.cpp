@@ -1,6 +1,6 @@
-#include "webp_frame.h"
+#include "webp/webp_frame.h"
 
-#include "little_endian.h"
+#include "webp/little_endian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame_pool.h"
-#include "pooled_animation.h"
+#include "encoder/frame_pool.h"
+#include "encoder/pooled_animation.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "fixed_look.h"
+#include "window/fixed_look.h"
 
 #include <QChildEvent>
 #include <QMenu>

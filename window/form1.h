@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame_schedule.h"
-#include "preferences.h"
-#include "zoom.h"
+#include "design/zoom.h"
+#include "loop/frame_schedule.h"
+#include "settings/preferences.h"
 
 #include <QMainWindow>
 #include <QPoint>

@@ -1,10 +1,10 @@
-#include "morvane_menu.h"
+#include "window/morvane_menu.h"
 
-#include "backgrounds.h"
-#include "options.h"
-#include "raster.h"
-#include "speeds.h"
-#include "walk_state.h"
+#include "design/backgrounds.h"
+#include "design/options.h"
+#include "engine/walk_state.h"
+#include "loop/speeds.h"
+#include "surface/raster.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zoom.h"
+#include "design/zoom.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "picture_actions.h"
+#include "window/picture_actions.h"
 
-#include "picture_file.h"
-#include "preferences.h"
-#include "save_dialogs.h"
-#include "surface_view.h"
+#include "record/picture_file.h"
+#include "settings/preferences.h"
+#include "view/surface_view.h"
+#include "window/save_dialogs.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "position_label.h"
+#include "window/position_label.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "recording_actions.h"
+#include "window/recording_actions.h"
 
-#include "animation_format.h"
-#include "animation_recording.h"
-#include "preferences.h"
-#include "raster.h"
-#include "save_dialogs.h"
+#include "encoder/animation_format.h"
+#include "record/animation_recording.h"
+#include "settings/preferences.h"
+#include "surface/raster.h"
+#include "window/save_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "save_dialogs.h"
+#include "window/save_dialogs.h"
 
-#include "preferences.h"
+#include "settings/preferences.h"
 
 #include <QDateTime>
 #include <QDir>

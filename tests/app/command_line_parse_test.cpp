@@ -1,8 +1,8 @@
-#include "backgrounds.h"
-#include "command_line.h"
-#include "options.h"
-#include "speeds.h"
-#include "version.h"
+#include "app/command_line.h"
+#include "design/backgrounds.h"
+#include "design/options.h"
+#include "design/version.h"
+#include "loop/speeds.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

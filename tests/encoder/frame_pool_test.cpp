@@ -1,4 +1,4 @@
-#include "frame_pool.h"
+#include "encoder/frame_pool.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,11 +6,11 @@
 // After a change that is meant to alter the walk, record the trace again with
 //   MORVANE_RECORD_GOLDEN=1 build/bin/engine_tests --gtest_filter='GoldenWalk.*'
 
-#include "journal.h"
-#include "recording_surface.h"
-#include "sequence_random.h"
-#include "test_walk_engine.h"
-#include "walk_state.h"
+#include "engine/walk_state.h"
+#include "support/journal.h"
+#include "support/recording_surface.h"
+#include "support/sequence_random.h"
+#include "support/test_walk_engine.h"
 
 #include <cstdint>
 #include <cstdlib>

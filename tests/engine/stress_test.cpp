@@ -1,7 +1,7 @@
-#include "drawing_surface.h"
-#include "random_source.h"
-#include "test_walk_engine.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "support/test_walk_engine.h"
+#include "surface/drawing_surface.h"
 
 #include <array>
 #include <gtest/gtest.h>

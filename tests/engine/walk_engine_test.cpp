@@ -1,9 +1,9 @@
-#include "journal.h"
-#include "random_source.h"
-#include "recording_surface.h"
-#include "scripted_random.h"
-#include "test_walk_engine.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "support/journal.h"
+#include "support/recording_surface.h"
+#include "support/scripted_random.h"
+#include "support/test_walk_engine.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "journal.h"
-#include "random_source.h"
-#include "scripted_random.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "support/journal.h"
+#include "support/scripted_random.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

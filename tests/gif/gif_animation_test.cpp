@@ -1,6 +1,6 @@
-#include "gif_animation.h"
-#include "gif_reader.h"
-#include "memory_output.h"
+#include "gif/gif_animation.h"
+#include "support/gif_reader.h"
+#include "support/memory_output.h"
 
 #include <algorithm>
 #include <gif_lib.h>

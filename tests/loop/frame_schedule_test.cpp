@@ -1,5 +1,5 @@
-#include "frame_schedule.h"
-#include "speeds.h"
+#include "loop/frame_schedule.h"
+#include "loop/speeds.h"
 
 #include <algorithm>
 #include <cstdint>

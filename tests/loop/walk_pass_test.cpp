@@ -1,10 +1,10 @@
-#include "journal.h"
-#include "position_text.h"
-#include "recording_surface.h"
-#include "sequence_random.h"
-#include "test_walk_engine.h"
-#include "walk_pass.h"
-#include "walk_state.h"
+#include "engine/walk_state.h"
+#include "loop/position_text.h"
+#include "loop/walk_pass.h"
+#include "support/journal.h"
+#include "support/recording_surface.h"
+#include "support/sequence_random.h"
+#include "support/test_walk_engine.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "full_disk.h"
+#include "support/full_disk.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "journal.h"
+#include "support/journal.h"
 
 #include <algorithm>
 

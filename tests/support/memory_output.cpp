@@ -1,4 +1,4 @@
-#include "memory_output.h"
+#include "support/memory_output.h"
 
 #include <algorithm>
 

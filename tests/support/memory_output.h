@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animation_output.h"
+#include "encoder/animation_output.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "sequence_random.h"
+#include "support/sequence_random.h"
 
 float SequenceRandom::draw() {
     journal.add("draw");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "journal.h"
-#include "uniform_random.h"
+#include "engine/uniform_random.h"
+#include "support/journal.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "stamping_surface.h"
+#include "support/stamping_surface.h"
 
 #include <algorithm>
 #include <cstdlib>

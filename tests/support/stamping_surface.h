@@ -1,7 +1,7 @@
 #pragma once
 
-#include "always_inline.h"
-#include "drawing_surface.h"
+#include "surface/always_inline.h"
+#include "surface/drawing_surface.h"
 
 #include <array>
 #include <cstdint>

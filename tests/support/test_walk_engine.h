@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drawing_surface.h"
-#include "uniform_random.h"
-#include "walk_engine.h"
+#include "engine/uniform_random.h"
+#include "engine/walk_engine.h"
+#include "surface/drawing_surface.h"
 
 // The engine on the interfaces, so that tests drive it through scripted doubles.
 using TestWalkEngine = BasicWalkEngine<UniformRandom, DrawingSurface>;

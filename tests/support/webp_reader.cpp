@@ -1,4 +1,4 @@
-#include "webp_reader.h"
+#include "support/webp_reader.h"
 
 #include <webp/demux.h>
 

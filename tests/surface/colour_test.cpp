@@ -1,4 +1,4 @@
-#include "colour.h"
+#include "surface/colour.h"
 
 #include <gtest/gtest.h>
 

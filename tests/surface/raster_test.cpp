@@ -1,5 +1,5 @@
-#include "raster.h"
-#include "stamping_surface.h"
+#include "support/stamping_surface.h"
+#include "surface/raster.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "surface_fit.h"
+#include "view/surface_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "memory_output.h"
-#include "scaled_copy.h"
-#include "webp_animation.h"
-#include "webp_reader.h"
+#include "support/memory_output.h"
+#include "support/webp_reader.h"
+#include "surface/scaled_copy.h"
+#include "webp/webp_animation.h"
 
 #include <gtest/gtest.h>
 #include <string>

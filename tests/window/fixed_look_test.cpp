@@ -1,6 +1,6 @@
-#include "form1.h"
-#include "random_source.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "window/form1.h"
 
 #include <QApplication>
 #include <QFontInfo>

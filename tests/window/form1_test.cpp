@@ -1,4 +1,4 @@
-#include "version.h"
+#include "design/version.h"
 #include "window_fixture.h"
 
 #include <QMenuBar>

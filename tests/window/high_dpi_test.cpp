@@ -1,4 +1,4 @@
-#include "picture_actions.h"
+#include "window/picture_actions.h"
 #include "window_fixture.h"
 
 #include <QTemporaryDir>

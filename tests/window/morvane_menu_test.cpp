@@ -1,4 +1,4 @@
-#include "morvane_menu.h"
+#include "window/morvane_menu.h"
 #include "window_fixture.h"
 
 #include <QMenu>

@@ -1,5 +1,5 @@
-#include "fixed_look.h"
-#include "position_label.h"
+#include "window/fixed_look.h"
+#include "window/position_label.h"
 
 #include <QCoreApplication>
 #include <QEvent>

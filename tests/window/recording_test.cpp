@@ -1,9 +1,9 @@
-#include "animation_recording.h"
-#include "full_disk.h"
-#include "gif_reader.h"
-#include "recording_actions.h"
-#include "version.h"
-#include "webp_reader.h"
+#include "design/version.h"
+#include "record/animation_recording.h"
+#include "support/full_disk.h"
+#include "support/gif_reader.h"
+#include "support/webp_reader.h"
+#include "window/recording_actions.h"
 #include "window_fixture.h"
 
 #include <QDir>

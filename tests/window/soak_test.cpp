@@ -2,9 +2,9 @@
 // X server of xvfb_session.sh, with its window manager, while the walk runs and while it stands,
 // then a close while running.
 
-#include "form1.h"
-#include "random_source.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "window/form1.h"
 
 #include <QAction>
 #include <QApplication>

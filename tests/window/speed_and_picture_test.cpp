@@ -1,5 +1,5 @@
-#include "full_disk.h"
-#include "picture_actions.h"
+#include "support/full_disk.h"
+#include "window/picture_actions.h"
 #include "window_fixture.h"
 
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "fixed_look.h"
-#include "full_screen_view.h"
+#include "view/full_screen_view.h"
+#include "window/fixed_look.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

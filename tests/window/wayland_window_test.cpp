@@ -2,11 +2,11 @@
 // show it, and closing while it runs ends the walk. wayland_test.sh starts the compositor and
 // runs this with WAYLAND_DISPLAY set.
 
-#include "form1.h"
-#include "full_screen_view.h"
-#include "random_source.h"
-#include "surface_view.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "view/full_screen_view.h"
+#include "view/surface_view.h"
+#include "window/form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "form1.h"
-#include "frame_schedule.h"
-#include "random_source.h"
-#include "surface_view.h"
-#include "walk_loop.h"
-#include "walk_state.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "loop/frame_schedule.h"
+#include "view/surface_view.h"
+#include "walk/walk_loop.h"
+#include "window/form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "form1.h"
-#include "full_screen_view.h"
-#include "random_source.h"
-#include "version.h"
-#include "walk_state.h"
+#include "design/version.h"
+#include "engine/random_source.h"
+#include "engine/walk_state.h"
+#include "view/full_screen_view.h"
+#include "window/form1.h"
 
 #include <QAction>
 #include <QApplication>
