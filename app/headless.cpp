@@ -3,13 +3,10 @@
 #include "app/command_line.h"
 #include "app/printable.h"
 #include "app/simulated_clock.h"
-#include "engine/walk_state.h"
-#include "loop/walk_pass.h"
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
-#include "view/surface_view.h"
+#include "session/walk_session.h"
 #include "walk/walk_loop.h"
-#include "window/form1.h"
 
 #include <cstdio>
 
@@ -38,31 +35,25 @@ int cutShort(const AnimationRecording& recording, double secondsAsked) {
 
 } // namespace
 
-int renderPicture(Form1& window, WalkState& state, RandomSource& random,
-                  const CommandLine& command) {
-    SurfaceView& surface = window.surface();
-    RasterWalkEngine engine(state, random, surface.raster());
-    PositionText text;
-    for (qint64 pass = 0; pass < command.passes; ++pass) {
-        runPass(engine, state, text);
-        SimulatedClock::advance(passNs);
-    }
-    const QString reason = writePng(surface.snapshot(command.zoom.value_or(1)), command.renderPath);
+int renderPicture(WalkSession& session, const CommandLine& command) {
+    session.walkLoop().runPassesNow(command.passes, [] { SimulatedClock::advance(passNs); });
+    const QString reason =
+        writePng(pictureOf(session.raster(), session.zoom()), command.renderPath);
     return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
 }
 
-int recordAnimation(Form1& window, const CommandLine& command) {
-    AnimationRecording recording(command.recordPath, window.surface().raster(), window.walkLoop(),
-                                 command.zoom.value_or(1));
+int recordAnimation(WalkSession& session, const CommandLine& command) {
+    AnimationRecording recording(command.recordPath, session.raster(), session.walkLoop(),
+                                 session.zoom());
     if (!recording.start()) return refused(command.recordPath, recording.problem());
     const auto askedNs = static_cast<qint64>(command.seconds * 1e9);
     const qint64 end = SimulatedClock::now() + askedNs;
-    window.Command1_Click();
+    session.setRunning(true);
     while (SimulatedClock::now() < end && recording.running()) {
         SimulatedClock::advance(stepNs);
-        window.walkLoop().runTurn();
+        session.walkLoop().runTurn();
     }
-    window.Command1_Click();
+    session.setRunning(false);
     if (!recording.finish()) return refused(command.recordPath, recording.problem());
     if (recording.limitReached() != AnimationRecording::Limit::none &&
         recording.recordedNs() < askedNs)

@@ -3,11 +3,11 @@
 #include "app/headless.h"
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
+#include "design/options.h"
 #include "design/version.h"
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
 #include "loop/speeds.h"
 #include "screensaver/foreign_window.h"
+#include "session/walk_session.h"
 #include "view/full_screen_view.h"
 #include "window/form1.h"
 
@@ -34,21 +34,35 @@ void endNow() {
     QCoreApplication::exit(0);
 }
 
-// What the command line sets for this run: the design's settings as if chosen in the menu, and
-// the speed and the zoom without remembering them. A screensaver walks at Slow unless a speed
-// is given or was chosen before; a recording without a display at Slow unless a speed is given,
-// whatever was chosen before, so that it depends on its options alone.
-void applySettings(Form1& window, const CommandLine& command) {
+// What the command line sets for this run, through the session: the design's settings, and the
+// speed and the zoom without keeping them. A screensaver walks at Slow unless a speed is given or
+// was chosen before; a recording without a display at Slow unless a speed is given, whatever was
+// chosen before, so that it depends on its options alone. The window, if there is one, takes the
+// largest zoom up to the one asked for that fits its screen.
+void applySettings(WalkSession& session, const CommandLine& command, const Form1* window) {
     for (const OptionChoice* option : command.options)
-        window.chooseOption(*option);
-    if (command.background) window.chooseBackground(*command.background);
+        session.choose(*option);
+    if (command.background) session.setBackground(*command.background);
     if (command.speed)
-        window.setSpeed(*command.speed);
+        session.setSpeed(*command.speed);
     else if (!command.recordPath.isEmpty())
-        window.setSpeed(slowSpeed);
+        session.setSpeed(slowSpeed);
     else if (command.screensaver || command.windowId)
-        window.setSpeed(window.preferences().speed().value_or(slowSpeed));
-    if (command.zoom && !command.headless()) window.setZoom(window.fittingZoom(*command.zoom));
+        session.setSpeed(session.preferences().speed().value_or(slowSpeed));
+    if (command.zoom) session.setZoom(window ? window->fittingZoom(*command.zoom) : *command.zoom);
+}
+
+// Renders or records on the session alone: no platform is loaded and no display is needed.
+int runWithoutADisplay(int argc, char* argv[], const CommandLine& command) {
+    QCoreApplication application(argc, argv);
+    // Recording runs on simulated time, which it moves itself.
+    const FrameSchedule::Clock clock =
+        command.recordPath.isEmpty() ? &FrameSchedule::steadyClock : &SimulatedClock::now;
+    WalkSession session(clock, command.seed ? &SimulatedClock::seeded : nullptr);
+    session.startUp();
+    applySettings(session, command, nullptr);
+    if (!command.renderPath.isEmpty()) return renderPicture(session, command);
+    return recordAnimation(session, command);
 }
 
 } // namespace
@@ -71,23 +85,18 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    if (command.headless()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // With a seed, the random source reseeds from the simulated clock instead of the system's.
+    if (command.seed) SimulatedClock::setSeed(*command.seed);
+    if (command.headless()) return runWithoutADisplay(argc, argv, command);
+
     std::unique_ptr<QApplication> application;
     {
         DisplayStartGuard guard(command.platform);
         application = std::make_unique<QApplication>(argc, argv);
     }
-    // With a seed, the random source reseeds from the simulated clock instead of the system's.
-    if (command.seed) SimulatedClock::setSeed(*command.seed);
-    RandomSource random(command.seed ? &SimulatedClock::seeded : nullptr);
-    WalkState state;
-    // Recording without a display runs on simulated time, which it moves itself.
-    const FrameSchedule::Clock clock =
-        command.recordPath.isEmpty() ? &FrameSchedule::steadyClock : &SimulatedClock::now;
-    Form1 window(state, random, clock);
-    applySettings(window, command);
-    if (!command.renderPath.isEmpty()) return renderPicture(window, state, random, command);
-    if (!command.recordPath.isEmpty()) return recordAnimation(window, command);
+    WalkSession session;
+    Form1 window(session);
+    applySettings(session, command, &window);
     QuitSignals quitSignals;
 
     if (command.windowId) {
@@ -100,7 +109,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(&foreign, &ForeignWindow::gone, endNow);
         QObject::connect(&quitSignals, &QuitSignals::received, endNow);
         window.fullScreenView().setIgnoresInput();
-        window.Command1_Click();
+        session.setRunning(true);
         return application->exec();
     }
     if (command.screensaver) {
@@ -110,12 +119,12 @@ int main(int argc, char* argv[]) {
         QObject::connect(&view, &FullScreenView::leaveRequested, endNow);
         QObject::connect(&quitSignals, &QuitSignals::received, endNow);
         window.setFullScreen(true);
-        window.Command1_Click();
+        session.setRunning(true);
         return application->exec();
     }
     QObject::connect(&quitSignals, &QuitSignals::received, &window, &Form1::quit);
     window.show();
     if (command.fullScreen) window.setFullScreen(true);
-    if (command.run) window.Command1_Click();
+    if (command.run) session.setRunning(true);
     return application->exec();
 }

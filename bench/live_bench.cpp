@@ -14,10 +14,9 @@
 //                      [--screenshot FILE]
 
 #include "design/options.h"
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
 #include "loop/speeds.h"
 #include "record/animation_recording.h"
+#include "session/walk_session.h"
 #include "view/full_screen_view.h"
 #include "view/surface_view.h"
 #include "window/form1.h"
@@ -222,15 +221,14 @@ int main(int argc, char* argv[]) {
                 if (arguments[i + 1] == QLatin1String(refresh.key)) options.push_back(&refresh);
     }
 
-    RandomSource random;
-    WalkState state;
-    Form1 window(state, random);
+    WalkSession session;
+    Form1 window(session);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     QPushButton& button = window.toggleButton();
-    window.setZoom(zoom);
+    session.setZoom(zoom);
     for (const OptionChoice* option : options)
-        window.chooseOption(*option);
+        session.choose(*option);
     // The view that shows the frames: the window's surface, or the full-screen view.
     QWidget* shown = &window.surface();
     if (fullScreen) {
@@ -253,12 +251,12 @@ int main(int argc, char* argv[]) {
     double passesPerSecond = 0;
     const int windows = std::max(1, static_cast<int>(seconds));
     for (int i = 0; i < windows; ++i) {
-        const quint64 before = window.passCount();
+        const quint64 before = session.walkLoop().passCount();
         QElapsedTimer second;
         second.start();
         runFor(static_cast<int>(seconds * 1000) / windows);
         passesPerSecond =
-            std::max(passesPerSecond, static_cast<double>(window.passCount() - before) /
+            std::max(passesPerSecond, static_cast<double>(session.walkLoop().passCount() - before) /
                                           (static_cast<double>(second.nsecsElapsed()) / 1e9));
     }
     paints.recording = false;
@@ -279,16 +277,16 @@ int main(int argc, char* argv[]) {
     double crawlBytesPerSecond = 0;
     for (const Speed& speed : speeds) {
         if (speed.passesPerSecond == 0) continue;
-        window.setSpeed(speed.passesPerSecond);
+        session.setSpeed(speed.passesPerSecond);
         runFor(200);
-        const quint64 before = window.passCount();
+        const quint64 before = session.walkLoop().passCount();
         const double cpuBefore = cpuSeconds();
         const RecordingCount recordedBefore = countOf(recordings);
         QElapsedTimer timer;
         timer.start();
         runFor(static_cast<int>(pacedSeconds * 1000));
         const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        const double rate = static_cast<double>(window.passCount() - before) / wall;
+        const double rate = static_cast<double>(session.walkLoop().passCount() - before) / wall;
         const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
         const RecordingCount recordedAfter = countOf(recordings);
         if (speed.passesPerSecond == speeds.back().passesPerSecond)
@@ -303,7 +301,7 @@ int main(int argc, char* argv[]) {
         std::snprintf(cpu, sizeof cpu, "%.2f", cpuPercent);
         pacedCpu += separator + "\"" + speed.caption + "\": " + cpu;
     }
-    window.setSpeed(fullSpeed);
+    session.setSpeed(fullSpeed);
 
     // The floor under those figures: the walk stopped, one pixel repainted per frame.
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -316,7 +314,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> latencies;
     QObject::connect(&button, &QPushButton::clicked, &window, [&] {
         const double ms = presser.handled();
-        if (!state.running) latencies.push_back(ms);
+        if (!session.running()) latencies.push_back(ms);
     });
     std::atomic<bool> done = false;
     std::thread input([&] {
@@ -332,7 +330,7 @@ int main(int argc, char* argv[]) {
     QTest::qWait(100);
     QElapsedTimer stopping;
     stopping.start();
-    if (recordings.isRecording() && !recordings.stop()) return 1;
+    if (recordings.isRecording() && !recordings.stopRecording()) return 1;
     const double stopMs = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
     const double peakMegabytes = peakResidentMegabytes();
     QTest::qWait(500);

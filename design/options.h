@@ -7,7 +7,8 @@
 
 // The design's settings under Options: each group's items with the code each stores in the walk
 // state. The key names a group or an item on the command line and never changes; the object
-// name is the design's name of the item; the caption is what the menu shows.
+// name is the design's name of the item; the caption is what the menu shows. An item's handler
+// in the design (mnuLines_Click for mnuLines, and so on) stores its code in its group's field.
 struct OptionChoice {
     const char* key;
     const char* objectName;
@@ -57,6 +58,14 @@ inline constexpr OptionGroup spacingGroup{"spacing", "mnuPixelspacing", "Pixel S
 inline constexpr OptionGroup colourGroup{"colours", "mnuColorsPic", "Pixel && Line Color",
                                          colourSets, &WalkState::colorset};
 
-// Every group, in the order the command line applies them.
+// Every group of the design's options.
 inline constexpr std::array<const OptionGroup*, 4> optionGroups{&drawObjectGroup, &refreshGroup,
                                                                 &spacingGroup, &colourGroup};
+
+// The group whose item the choice is; null for a choice of no group of optionGroups'.
+constexpr const OptionGroup* groupOf(const OptionChoice& choice) {
+    for (const OptionGroup* group : optionGroups)
+        for (const OptionChoice& item : group->choices)
+            if (&item == &choice) return group;
+    return nullptr;
+}

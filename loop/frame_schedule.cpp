@@ -34,7 +34,7 @@ void FrameSchedule::start(int passesPerSecond) {
 
 // The passes count from the deadline of the frame just shown, so the coming frame runs its share
 // at the new rate.
-void FrameSchedule::setSpeed(int passesPerSecond) {
+void FrameSchedule::setPassRate(int passesPerSecond) {
     rate = passesPerSecond;
     origin = next - interval;
     passesRun = 0;

@@ -37,8 +37,8 @@ public:
     // frame is due one interval later.
     void start(int passesPerSecond);
     // Changes the speed from the coming frame on, with no backlog and no pass run twice.
-    void setSpeed(int passesPerSecond);
-    int speed() const { return rate; }
+    void setPassRate(int passesPerSecond);
+    int passRate() const { return rate; }
 
     // Decides which passes the turn of the loop beginning now runs.
     void beginTurn();

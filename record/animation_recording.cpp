@@ -55,7 +55,7 @@ bool AnimationRecording::start() {
         return failWith(why);
     }
     encoder = std::make_unique<EncoderThread>(*animation, pace);
-    connect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    connect(&walk, &WalkLoop::frameDue, this, &AnimationRecording::recordFrame);
     return true;
 }
 
@@ -63,7 +63,7 @@ qint64 AnimationRecording::recordedNs() const {
     return std::max<qint64>((complete ? endNs : walk.now()) - startNs, 0);
 }
 
-void AnimationRecording::showFrame(qint64 deadlineNs) {
+void AnimationRecording::recordFrame(qint64 deadlineNs) {
     if (!encoder) return;
     lastNs = std::max(lastNs, deadlineNs);
     ++shown;
@@ -86,7 +86,7 @@ void AnimationRecording::showFrame(qint64 deadlineNs) {
 bool AnimationRecording::finish() {
     if (complete) return true;
     if (!animation) return false;
-    disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    disconnect(&walk, &WalkLoop::frameDue, this, &AnimationRecording::recordFrame);
     const bool encoded = encoder->drain();
     encoder.reset();
     endNs = std::max(lastNs, walk.now());
@@ -104,7 +104,7 @@ bool AnimationRecording::finish() {
 }
 
 void AnimationRecording::cancel() {
-    disconnect(&walk, &WalkLoop::frameShown, this, &AnimationRecording::showFrame);
+    disconnect(&walk, &WalkLoop::frameDue, this, &AnimationRecording::recordFrame);
     encoder.reset();
     animation.reset();
     discardFile();

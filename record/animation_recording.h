@@ -69,7 +69,8 @@ signals:
     void stoppedByItself(bool complete);
 
 private:
-    void showFrame(qint64 deadlineNs);
+    // Takes the frame due as the next picture of the animation.
+    void recordFrame(qint64 deadlineNs);
     // Why writing failed: the encoder's reason, which names the system's, else the file's.
     QString writeProblem() const;
     bool failWith(const QString& why);

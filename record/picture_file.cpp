@@ -1,12 +1,21 @@
 #include "record/picture_file.h"
 
 #include "record/file_failure.h"
+#include "surface/raster.h"
+#include "surface/scaled_copy.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <cerrno>
+
+QImage pictureOf(const Raster& raster, int scale) {
+    QImage picture(Raster::width * scale, Raster::height * scale, QImage::Format_RGB32);
+    copyScaled(raster.words(), reinterpret_cast<std::uint32_t*>(picture.bits()),
+               picture.bytesPerLine() / 4, scale, {0, 0, Raster::width, Raster::height});
+    return picture;
+}
 
 // The PNG is made in memory first, so that the encoder never meets a failing disk: every write
 // error comes from the file itself, with the system's reason.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
-class QImage;
+class Raster;
+
+// The raster's picture as it stands, 320 x 200 pixels, or each pixel a scale x scale block.
+QImage pictureOf(const Raster& raster, int scale = 1);
 
 // Writes the image as a PNG file through a temporary file that replaces the target only once it
 // is complete, so a failed write leaves neither a partial file nor a damaged old one; a target

@@ -114,7 +114,7 @@ void FullScreenView::paintEvent(QPaintEvent* event) {
             return;
         }
     }
-    picture.copy(box);
+    picture.refresh(box);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.scale(1.0 / ratio, 1.0 / ratio);
     painter.drawImage(surface.topLeft(), picture.image());
@@ -145,7 +145,8 @@ void FullScreenView::keyPressEvent(QKeyEvent* event) {
         emit leaveRequested();
         return;
     default:
-        QWidget::keyPressEvent(event);
+        // Not a key of the view's: for the window under it, as a widget's default does.
+        event->ignore();
     }
 }
 

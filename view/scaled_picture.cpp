@@ -20,10 +20,10 @@ void ScaledPicture::setScale(int scale) {
     words.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     picture = QImage(reinterpret_cast<const uchar*>(words.data()), width, height,
                      width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
-    copy({0, 0, Raster::width, Raster::height});
+    refresh({0, 0, Raster::width, Raster::height});
 }
 
-void ScaledPicture::copy(const DirtyBox& box) {
+void ScaledPicture::refresh(const DirtyBox& box) {
     if (factor > 1 && !box.empty())
         copyScaled(raster.words(), words.data(), Raster::width * factor, factor, box);
 }

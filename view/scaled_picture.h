@@ -16,8 +16,8 @@ public:
     // Sets the scale and copies the whole raster at it.
     void setScale(int factor);
     int scale() const { return factor; }
-    // Copies the box of the raster.
-    void copy(const DirtyBox& box);
+    // Copies the box of the raster anew.
+    void refresh(const DirtyBox& box);
     const QImage& image() const { return picture; }
     const Raster& source() const { return raster; }
 

@@ -1,7 +1,5 @@
 #include "view/surface_view.h"
 
-#include "surface/scaled_copy.h"
-
 #include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,10 +14,9 @@ QAccessibleInterface* surfaceAccessible(const QString& className, QObject* objec
 
 } // namespace
 
-SurfaceView::SurfaceView(QWidget* parent)
+SurfaceView::SurfaceView(const Raster& raster, QWidget* parent)
     : QWidget(parent)
-    , image(reinterpret_cast<const uchar*>(pixels.words()), Raster::width, Raster::height,
-            Raster::bytesPerLine, QImage::Format_RGB32) {
+    , shown(raster) {
     setFixedSize(Raster::width, Raster::height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     static const bool installed = [] {
@@ -38,7 +35,7 @@ void SurfaceView::setScale(int factor) {
 }
 
 void SurfaceView::showAll() {
-    shown.copy({0, 0, Raster::width, Raster::height});
+    shown.refresh({0, 0, Raster::width, Raster::height});
     update();
 }
 
@@ -46,7 +43,7 @@ void SurfaceView::showAll() {
 // when its deadline comes, whatever else is waiting.
 void SurfaceView::showChanges(const DirtyBox& box) {
     if (box.empty()) return;
-    shown.copy(box);
+    shown.refresh(box);
     const int scale = shown.scale();
     repaint(box.left * scale, box.top * scale, (box.right - box.left) * scale,
             (box.bottom - box.top) * scale);
@@ -59,12 +56,4 @@ void SurfaceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect(), shown.image());
-}
-
-QImage SurfaceView::snapshot(int scale) const {
-    if (scale == 1) return image.copy();
-    QImage scaled(Raster::width * scale, Raster::height * scale, QImage::Format_RGB32);
-    copyScaled(pixels.words(), reinterpret_cast<std::uint32_t*>(scaled.bits()),
-               scaled.bytesPerLine() / 4, scale, {0, 0, Raster::width, Raster::height});
-    return scaled;
 }

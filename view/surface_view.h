@@ -6,17 +6,16 @@
 #include <QImage>
 #include <QWidget>
 
-// Shows a raster with each of its pixels a solid block of scale x scale window pixels. The image
-// shares the raster's memory; a repaint copies the changed part of it and never redraws a mark.
+// Shows a raster with each of its pixels a solid block of scale x scale window pixels. At 1x the
+// image shares the raster's memory; a repaint copies the changed part of it and never redraws a
+// mark.
 class SurfaceView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SurfaceView(QWidget* parent = nullptr);
+    // The raster outlives the view.
+    explicit SurfaceView(const Raster& raster, QWidget* parent = nullptr);
 
-    Raster& raster() { return pixels; }
-    // A copy of the picture as it stands, 320 x 200 pixels, or each pixel a scale x scale block.
-    QImage snapshot(int scale = 1) const;
     // Sets how many window pixels a surface pixel takes each way, and resizes to fit.
     void setScale(int factor);
     // Repaints the part of the raster in the box, at once.
@@ -30,8 +29,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Raster pixels;
-    QImage image;
-    ScaledPicture shown{pixels};
+    ScaledPicture shown;
     quint64 paints = 0;
 };

@@ -4,13 +4,20 @@
 
 #include <utility>
 
-WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& raster,
-                   FrameInterval frameInterval, FrameSchedule::Clock clock, QObject* parent)
+namespace {
+
+// A frame of a 60 Hz screen, as the window reads one off its screen: 10^9 / 60, rounded down.
+constexpr std::int64_t sixtyAFrameNs = 16'666'666;
+
+} // namespace
+
+WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& pixels,
+                   FrameSchedule::Clock clock, QObject* parent)
     : QObject(parent)
     , state(state)
     , random(random)
-    , raster(raster)
-    , frameInterval(std::move(frameInterval))
+    , pixels(pixels)
+    , frameInterval([] { return sixtyAFrameNs; })
     , schedule(std::move(clock)) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -31,29 +38,29 @@ void WalkLoop::stop() {
 }
 
 void WalkLoop::showFrameNow() {
-    emit frameShown(schedule.now());
+    emit frameDue(schedule.now());
 }
 
-void WalkLoop::setSpeed(int rate) {
+void WalkLoop::setPassRate(int rate) {
     passesPerSecond = rate;
     if (!isRunning()) return; // the next start counts from its own frames
-    schedule.setSpeed(rate);
+    schedule.setPassRate(rate);
     scheduleNextTurn();
 }
 
 void WalkLoop::runTurn() {
     schedule.beginTurn();
-    runPasses();
-    if (const auto deadline = schedule.endTurn()) emit frameShown(*deadline);
+    runDuePasses();
+    if (const auto deadline = schedule.endTurn()) emit frameDue(*deadline);
     scheduleNextTurn();
 }
 
 // The passes of one turn run on a copy of the random source, stored back when they end: a copy
 // that lives here only stays in registers, where the shared one would be reloaded after every
 // call to the clock.
-void WalkLoop::runPasses() {
+void WalkLoop::runDuePasses() {
     RandomSource source = random;
-    RasterWalkEngine engine(state, source, raster);
+    RasterWalkEngine engine(state, source, pixels);
     quint64 run = 0;
     while (schedule.anotherPass()) {
         runPass(engine, state, text);
@@ -61,6 +68,15 @@ void WalkLoop::runPasses() {
     }
     random = source;
     passes += run;
+}
+
+void WalkLoop::runPassesNow(qint64 count, const std::function<void()>& afterEachPass) {
+    RasterWalkEngine engine(state, random, pixels);
+    for (qint64 pass = 0; pass < count; ++pass) {
+        runPass(engine, state, text);
+        afterEachPass();
+    }
+    passes += static_cast<quint64>(count);
 }
 
 void WalkLoop::scheduleNextTurn() {

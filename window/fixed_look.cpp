@@ -69,7 +69,7 @@ public:
     }
 
     // Scales the menus' fonts by the factor.
-    void setScale(QWidget& root, int factor) {
+    void scaleMenus(QWidget& root, int factor) {
         scale = factor;
         for (QWidget* widget : root.findChildren<QWidget*>())
             if (isMenu(*widget)) widget->setFont(fixedFont(menuPixels * scale));
@@ -123,5 +123,5 @@ void applyFixedLook(QWidget& root) {
 void scaleFixedLook(QWidget& root, int factor) {
     auto* look =
         root.findChild<QObject*>(QString::fromLatin1(FixedLook::name), Qt::FindDirectChildrenOnly);
-    if (look) static_cast<FixedLook*>(look)->setScale(root, factor);
+    if (look) static_cast<FixedLook*>(look)->scaleMenus(root, factor);
 }

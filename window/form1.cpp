@@ -1,12 +1,9 @@
 #include "window/form1.h"
 
-#include "design/options.h"
 #include "design/version.h"
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
+#include "session/walk_session.h"
 #include "view/full_screen_view.h"
 #include "view/surface_view.h"
-#include "walk/walk_loop.h"
 #include "window/fixed_look.h"
 #include "window/morvane_menu.h"
 #include "window/picture_actions.h"
@@ -85,20 +82,17 @@ std::int64_t frameIntervalNs(const QWidget& widget) {
 
 } // namespace
 
-Form1::Form1(WalkState& state, RandomSource& random, FrameSchedule::Clock clock, QWidget* parent)
+Form1::Form1(WalkSession& session, QWidget* parent)
     : QMainWindow(parent)
-    , state(state)
-    , random(random)
-    , Picture1(new SurfaceView)
-    , walk(new WalkLoop(
-          state, random, Picture1->raster(), [this] { return frameIntervalNs(*this); },
-          std::move(clock), this)) {
+    , session(session)
+    , Picture1(new SurfaceView(session.raster())) {
+    session.walkLoop().setFrameInterval([this] { return frameIntervalNs(*this); });
     buildDesign();
     Form_Load();
-    addMenu();
-    setZoom(fittingZoom(remembered.zoom()));
-    if (const auto speed = remembered.speed()) setSpeed(*speed);
-    connect(walk, &WalkLoop::frameShown, this, &Form1::showFrame);
+    buildMenu();
+    layOut(session.zoom());
+    session.setZoom(fittingZoom(session.preferences().zoom()));
+    connect(&session.walkLoop(), &WalkLoop::frameDue, this, &Form1::paintFrame);
 }
 
 void Form1::buildDesign() {
@@ -136,10 +130,10 @@ void Form1::buildDesign() {
 }
 
 // The menu's check marks start on the settings that Form_Load has put in effect.
-void Form1::addMenu() {
-    pictures = new PictureActions(*Picture1, *this, remembered);
-    recordings = new RecordingActions(Picture1->raster(), *walk, *this, remembered);
-    menu = new MorvaneMenu(state, Picture1->raster(), *menuBar());
+void Form1::buildMenu() {
+    pictures = new PictureActions(session, *this);
+    recordings = new RecordingActions(session, *this);
+    menu = new MorvaneMenu(session, *menuBar());
     addActions(menu->zoomKeys());
     connectMenu();
     applyFixedLook(*this);
@@ -149,40 +143,24 @@ void Form1::addMenu() {
 }
 
 void Form1::connectMenu() {
-    connect(menu, &MorvaneMenu::speedChosen, this,
-            [this](int rate) { setSpeed(rate, Keeping::remembered); });
-    connect(menu, &MorvaneMenu::zoomChosen, this,
-            [this](int factor) { setZoom(factor, Keeping::remembered); });
     connect(menu, &MorvaneMenu::fullScreenChosen, this, &Form1::setFullScreen);
-    connect(menu, &MorvaneMenu::savePictureChosen, pictures, &PictureActions::save);
-    connect(menu, &MorvaneMenu::copyPictureChosen, pictures, &PictureActions::copy);
+    connect(menu, &MorvaneMenu::savePictureChosen, pictures, &PictureActions::savePicture);
+    connect(menu, &MorvaneMenu::copyPictureChosen, pictures, &PictureActions::copyPicture);
     connect(menu, &MorvaneMenu::recordChosen, recordings, &RecordingActions::toggle);
     connect(menu, &MorvaneMenu::quitChosen, this, &Form1::quit);
-    connect(menu, &MorvaneMenu::surfaceChanged, walk, &WalkLoop::showFrameNow);
     connect(recordings, &RecordingActions::secondsRecorded, this, &Form1::showRecordingTime);
     connect(recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
-        menu->showRecording(on);
+        menu->nameRecordItem(on);
         if (!on) setWindowTitle(designedTitle);
+    });
+    connect(&session, &WalkSession::zoomChanged, this, &Form1::layOut);
+    connect(&session, &WalkSession::runningChanged, this, [this](bool on) {
+        setLabelText(*Label5, on ? QStringLiteral("On") : QStringLiteral("Off"));
     });
 }
 
-void Form1::setSpeed(int passesPerSecond, Keeping keeping) {
-    walk->setSpeed(passesPerSecond);
-    menu->showSpeed(passesPerSecond);
-    if (keeping == Keeping::remembered) remembered.setSpeed(passesPerSecond);
-}
-
-void Form1::chooseOption(const OptionChoice& choice) {
-    menu->choose(choice);
-}
-
-void Form1::chooseBackground(int choice) {
-    menu->chooseBackgroundItem(choice);
-}
-
-void Form1::setZoom(int zoom, Keeping keeping) {
-    zoomFactor = std::clamp(zoom, smallestZoom, largestZoom);
-    const int factor = zoomFactor;
+void Form1::layOut(int factor) {
+    laidOutZoom = factor;
     for (const ControlDesign& control : controls) {
         auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name));
         widget->move(control.place.topLeft() * factor);
@@ -196,26 +174,25 @@ void Form1::setZoom(int zoom, Keeping keeping) {
     centralWidget()->setFixedSize(clientSize * factor);
     setFixedSize(clientSize.width() * factor,
                  clientSize.height() * factor + menuBar()->sizeHint().height());
-    recordings->setZoom(factor);
-    if (keeping == Keeping::remembered) remembered.setZoom(factor);
-    showView();
+    updateViewItems();
 }
 
-void Form1::showView() {
+void Form1::updateViewItems() {
     std::array<bool, largestZoom> fits{};
     for (int zoom = smallestZoom; zoom <= largestZoom; ++zoom)
         fits[static_cast<std::size_t>(zoom - 1)] = zoomFits(zoom);
-    menu->showView(zoomFactor, fits, isFullScreenShown());
+    menu->enableZooms(fits);
+    menu->markFullScreen(isFullScreenShown());
 }
 
 bool Form1::zoomFits(int zoom) const {
-    const QScreen* shown = screen();
-    if (!shown) return zoom == smallestZoom;
+    const QScreen* onScreen = screen();
+    if (!onScreen) return zoom == smallestZoom;
     const QSize frame = frameGeometry().size() - geometry().size();
-    const int menuHeight = menuBar()->sizeHint().height() * zoom / zoomFactor;
+    const int menuHeight = menuBar()->sizeHint().height() * zoom / laidOutZoom;
     const QSize needed(clientSize.width() * zoom + frame.width(),
                        clientSize.height() * zoom + menuHeight + frame.height());
-    const QSize available = shown->availableGeometry().size();
+    const QSize available = onScreen->availableGeometry().size();
     return zoom == smallestZoom ||
            (needed.width() <= available.width() && needed.height() <= available.height());
 }
@@ -229,7 +206,7 @@ int Form1::fittingZoom(int wanted) const {
 
 FullScreenView& Form1::fullScreenView() {
     if (!fullScreen) {
-        fullScreen = new FullScreenView(Picture1->raster(), this);
+        fullScreen = new FullScreenView(session.raster(), this);
         fullScreen->setWindowFlag(Qt::Window);
         fullScreen->setWindowTitle(windowTitle());
         fullScreen->addActions(menu->commandActions());
@@ -266,7 +243,7 @@ void Form1::setFullScreen(bool on) {
         Picture1->showAll();
         showPosition();
     }
-    showView();
+    updateViewItems();
 }
 
 void Form1::Form_Load() {
@@ -275,31 +252,21 @@ void Form1::Form_Load() {
                                        .arg(morvaneVersionMinor)
                                        .arg(morvaneVersionPatch));
     designedTitle = windowTitle();
-    state.startUp(random);
+    session.startUp();
 }
 
+// The label follows the session's running state.
 void Form1::Command1_Click() {
-    state.running = !state.running;
-    if (state.running) {
-        setLabelText(*Label5, QStringLiteral("On"));
-        walk->start();
-    } else {
-        setLabelText(*Label5, QStringLiteral("Off"));
-        walk->stop();
-    }
+    session.setRunning(!session.running());
 }
 
-quint64 Form1::passCount() const {
-    return walk->passCount();
-}
-
-void Form1::showFrame() {
+void Form1::paintFrame() {
     // Under the full-screen view the labels wait: they are set when the window comes back.
-    PositionText& position = walk->positionText();
+    PositionText& position = session.walkLoop().positionText();
     if (!isFullScreenShown() && position.takeChanged()) showPosition();
     // Only the view on top is painted; the window under the full-screen view is painted whole
     // when it comes back.
-    const DirtyBox changes = Picture1->raster().takeDirty();
+    const DirtyBox changes = session.raster().takeDirty();
     if (isFullScreenShown())
         fullScreen->showChanges(changes);
     else
@@ -317,7 +284,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form1::showPosition() {
-    const PositionText& position = walk->positionText();
+    const PositionText& position = session.walkLoop().positionText();
     if (*position.xText() == '\0') return; // no pass yet: the designed texts stay
     Label1->showText(QString::fromLatin1(position.xText()));
     Label2->showText(QString::fromLatin1(position.yText()));
@@ -341,8 +308,7 @@ void Form1::quit() {
 // A recording in progress is finished, complete and playable, before the window closes.
 void Form1::closeEvent(QCloseEvent* event) {
     setFullScreen(false);
-    if (recordings->isRecording()) recordings->stop();
-    state.running = false;
-    walk->stop();
+    if (recordings->isRecording()) recordings->stopRecording();
+    session.setRunning(false);
     event->accept();
 }

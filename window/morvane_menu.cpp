@@ -2,45 +2,20 @@
 
 #include "design/backgrounds.h"
 #include "design/options.h"
-#include "engine/walk_state.h"
 #include "loop/speeds.h"
-#include "surface/raster.h"
+#include "session/walk_session.h"
 
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 #include <functional>
-#include <span>
 #include <vector>
 
 namespace {
 
-using Menu = MorvaneMenu;
-using Handler = void (MorvaneMenu::*)();
-
-// The handlers of each group's items, in the order of the design's table.
-constexpr Handler drawObjectHandlers[] = {&Menu::mnuPixels_Click, &Menu::mnuLines_Click};
-constexpr Handler refreshHandlers[] = {&Menu::mnuRefreshi3_Click, &Menu::mnuRefreshi2_Click,
-                                       &Menu::mnuRefreshi1_Click};
-constexpr Handler spacingHandlers[] = {
-    &Menu::mnuPixelspacing1_Click, &Menu::mnuPixelspacing2_Click, &Menu::mnuPixelspacing3_Click,
-    &Menu::mnuPixelspacing4_Click, &Menu::mnuPixelspacing5_Click, &Menu::mnuPixelspacing6_Click};
-constexpr Handler colourHandlers[] = {&Menu::mnuColorPic1_Click, &Menu::mnuColorPic2_Click};
-constexpr Handler backgroundHandlers[] = {
-    &Menu::mnuBGColorSetting1_Click, &Menu::mnuBGColorSetting2_Click,
-    &Menu::mnuBGColorSetting3_Click, &Menu::mnuBGColorSetting4_Click,
-    &Menu::mnuBGColorSetting5_Click, &Menu::mnuBGColorSetting6_Click,
-    &Menu::mnuBGColorSetting7_Click, &Menu::mnuBGColorSetting8_Click,
-    &Menu::mnuBGColorSetting9_Click, &Menu::mnuBGColorSetting10_Click};
-static_assert(std::size(drawObjectHandlers) == std::size(drawObjects));
-static_assert(std::size(refreshHandlers) == std::size(refreshModes));
-static_assert(std::size(spacingHandlers) == std::size(pixelSpacings));
-static_assert(std::size(colourHandlers) == std::size(colourSets));
-static_assert(std::size(backgroundHandlers) == backgrounds.size());
-
 // A caption of the menu's, through the translations.
-QString shown(const char* caption) {
+QString translated(const char* caption) {
     return MorvaneMenu::tr(caption);
 }
 
@@ -81,7 +56,7 @@ QMenu* withName(QMenu* menu, const char* name) {
 }
 
 QMenu* addSubmenu(QMenu& parent, const char* name, const char* caption) {
-    return withName(parent.addMenu(shown(caption)), name);
+    return withName(parent.addMenu(translated(caption)), name);
 }
 
 // The one builder of radio groups: a submenu of checkable items, one of them checked. Keeps
@@ -107,76 +82,75 @@ std::vector<QAction*> addRadioGroup(QMenu& parent, const char* name, const char*
 
 } // namespace
 
-MorvaneMenu::MorvaneMenu(WalkState& state, Raster& surface, QMenuBar& bar)
+MorvaneMenu::MorvaneMenu(WalkSession& session, QMenuBar& bar)
     : QObject(&bar)
-    , state(state)
-    , surface(surface)
-    , top(withName(bar.addMenu(shown("Morvane")), "mnuMorvane")) {
-    addOptions(state, surface);
+    , session(session)
+    , top(withName(bar.addMenu(translated("Morvane")), "mnuMorvane")) {
+    addOptions();
     addSpeeds();
     addZooms();
     top->addSeparator();
     addCommands();
+    connect(&session, &WalkSession::optionChosen, this,
+            [this](const OptionChoice& choice) { check(&choice); });
+    connect(&session, &WalkSession::backgroundChanged, this,
+            [this](int choice) { check(&backgrounds.at(static_cast<std::size_t>(choice - 1))); });
+    connect(&session, &WalkSession::speedChanged, this, [this](int passesPerSecond) {
+        check(&*std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond));
+    });
+    connect(&session, &WalkSession::zoomChanged, this, [this](int factor) {
+        zoomItems.at(static_cast<std::size_t>(factor - smallestZoom))->setChecked(true);
+    });
 }
 
 QList<QAction*> MorvaneMenu::commandActions() const {
     return QList<QAction*>{fullScreenItem} + commands;
 }
 
-void MorvaneMenu::choose(const OptionChoice& choice) {
-    items.at(&choice)->trigger();
+void MorvaneMenu::check(const void* entry) {
+    if (const auto item = items.find(entry); item != items.end()) item->second->setChecked(true);
 }
 
-void MorvaneMenu::chooseBackgroundItem(int choice) {
-    items.at(&backgrounds.at(static_cast<std::size_t>(choice - 1)))->trigger();
+void MorvaneMenu::enableZooms(const std::array<bool, largestZoom>& fits) {
+    for (int factor = smallestZoom; factor <= largestZoom; ++factor)
+        zoomItems[static_cast<std::size_t>(factor - 1)]->setEnabled(
+            fits[static_cast<std::size_t>(factor - 1)]);
 }
 
-void MorvaneMenu::showSpeed(int passesPerSecond) {
-    const auto speed = std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond);
-    if (speed != speeds.end()) items.at(&*speed)->setChecked(true);
+void MorvaneMenu::markFullScreen(bool on) {
+    fullScreenItem->setChecked(on);
 }
 
-void MorvaneMenu::showView(int zoom, const std::array<bool, largestZoom>& zoomFits,
-                           bool fullScreen) {
-    for (int factor = smallestZoom; factor <= largestZoom; ++factor) {
-        QAction* item = zoomItems[static_cast<std::size_t>(factor - 1)];
-        item->setEnabled(zoomFits[static_cast<std::size_t>(factor - 1)]);
-        if (factor == zoom) item->setChecked(true);
-    }
-    fullScreenItem->setChecked(fullScreen);
+void MorvaneMenu::nameRecordItem(bool recording) {
+    recordItem->setText(recording ? tr("Stop Recording") : tr("Record Animation…"));
 }
 
-void MorvaneMenu::showRecording(bool on) {
-    recordItem->setText(on ? tr("Stop Recording") : tr("Record Animation…"));
-}
-
-void MorvaneMenu::addOptions(const WalkState& shownState, const Raster& shownSurface) {
-    const auto addGroup = [this, &shownState](QMenu& parent, const OptionGroup& group,
-                                              std::span<const Handler> handlers) {
+// Each item stores its code through the session: the design's handler of the item.
+void MorvaneMenu::addOptions() {
+    const auto addGroup = [this](QMenu& parent, const OptionGroup& group) {
         std::vector<RadioItem> radio;
-        for (std::size_t i = 0; i < group.choices.size(); ++i) {
-            const OptionChoice& choice = group.choices[i];
-            radio.push_back({&choice, QString::fromLatin1(choice.objectName), shown(choice.caption),
-                             choice.code == shownState.*group.field,
-                             [this, handler = handlers[i]] { (this->*handler)(); }});
-        }
+        for (const OptionChoice& choice : group.choices)
+            radio.push_back({&choice, QString::fromLatin1(choice.objectName),
+                             translated(choice.caption),
+                             choice.code == session.walkState().*group.field,
+                             [this, &choice] { session.choose(choice); }});
         addRadioGroup(parent, group.objectName, group.caption, radio, items);
     };
     QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
-    addGroup(*options, drawObjectGroup, drawObjectHandlers);
+    addGroup(*options, drawObjectGroup);
     QMenu* settings = addSubmenu(*options, "mnuDrawSettings", "DrawSettings");
-    addGroup(*settings, refreshGroup, refreshHandlers);
-    addGroup(*settings, spacingGroup, spacingHandlers);
-    addGroup(*options, colourGroup, colourHandlers);
+    addGroup(*settings, refreshGroup);
+    addGroup(*settings, spacingGroup);
+    addGroup(*options, colourGroup);
 
     // The background checked at first is the one whose colour the surface starts with.
     std::vector<RadioItem> radio;
     for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice) {
         const Background& background = backgrounds[static_cast<std::size_t>(choice - 1)];
         radio.push_back({&background, QStringLiteral("mnuBGColorSetting%1").arg(choice),
-                         shown(background.caption),
-                         backgroundColour(choice) == shownSurface.BackColor(),
-                         [this, handler = backgroundHandlers[choice - 1]] { (this->*handler)(); }});
+                         translated(background.caption),
+                         backgroundColour(choice) == session.raster().BackColor(),
+                         [this, choice] { session.setBackground(choice); }});
     }
     std::ranges::sort(radio, {}, &RadioItem::caption);
     addRadioGroup(*options, "mnuBGColorSetting", "PictureBox BG Color", radio, items);
@@ -185,9 +159,11 @@ void MorvaneMenu::addOptions(const WalkState& shownState, const Raster& shownSur
 void MorvaneMenu::addSpeeds() {
     std::vector<RadioItem> radio;
     for (const Speed& speed : speeds)
-        radio.push_back({&speed, QString::fromLatin1(speed.objectName), shown(speed.caption),
-                         speed.passesPerSecond == fullSpeed,
-                         [this, rate = speed.passesPerSecond] { emit speedChosen(rate); }});
+        radio.push_back({&speed, QString::fromLatin1(speed.objectName), translated(speed.caption),
+                         speed.passesPerSecond == session.speed(),
+                         [this, rate = speed.passesPerSecond] {
+                             session.setSpeed(rate, WalkSession::Keeping::remembered);
+                         }});
     addRadioGroup(*top, "mnuSpeed", "Speed", radio, items);
 }
 
@@ -196,9 +172,10 @@ void MorvaneMenu::addSpeeds() {
 void MorvaneMenu::addZooms() {
     std::vector<RadioItem> radio;
     for (int factor = smallestZoom; factor <= largestZoom; ++factor)
-        radio.push_back({nullptr, QStringLiteral("mnuZoom%1").arg(factor),
-                         QStringLiteral("%1\u00d7").arg(factor), factor == smallestZoom,
-                         [this, factor] { emit zoomChosen(factor); }});
+        radio.push_back(
+            {nullptr, QStringLiteral("mnuZoom%1").arg(factor),
+             QStringLiteral("%1\u00d7").arg(factor), factor == session.zoom(),
+             [this, factor] { session.setZoom(factor, WalkSession::Keeping::remembered); }});
     std::ranges::copy(addRadioGroup(*top, "mnuZoom", "Zoom", radio, items), zoomItems.begin());
     struct ZoomKey {
         const char* name;
@@ -253,93 +230,11 @@ void MorvaneMenu::addCommands() {
             top->addSeparator();
             continue;
         }
-        QAction* action = top->addAction(shown(command.caption));
+        QAction* action = top->addAction(translated(command.caption));
         action->setObjectName(QString::fromLatin1(command.name));
         action->setShortcuts(shortcutsFor(command.key, command.usual));
         connect(action, &QAction::triggered, this, command.chosen);
         commands << action;
         if (command.chosen == &MorvaneMenu::recordChosen) recordItem = action;
     }
-}
-
-void MorvaneMenu::bgcolor(int& arg1) {
-    if (arg1 < 1 || arg1 > static_cast<int>(backgrounds.size())) return;
-    const auto colour = colourFromLiteral(backgrounds[static_cast<std::size_t>(arg1 - 1)].literal);
-    if (!colour) return;
-    surface.setBackColor(*colour);
-    emit surfaceChanged();
-}
-
-void MorvaneMenu::chooseBackground(int choice) {
-    state.bgchoice = choice;
-    bgcolor(state.bgchoice);
-}
-void MorvaneMenu::mnuPixels_Click() {
-    state.drawobject = WalkState::drawDots;
-}
-void MorvaneMenu::mnuLines_Click() {
-    state.drawobject = WalkState::drawLines;
-}
-void MorvaneMenu::mnuRefreshi1_Click() {
-    state.refreshmode = WalkState::refreshOnWrap;
-}
-void MorvaneMenu::mnuRefreshi2_Click() {
-    state.refreshmode = WalkState::refreshEveryStep;
-}
-void MorvaneMenu::mnuRefreshi3_Click() {
-    state.refreshmode = WalkState::refreshNever;
-}
-void MorvaneMenu::mnuPixelspacing1_Click() {
-    state.pixelspacing = 1;
-}
-void MorvaneMenu::mnuPixelspacing2_Click() {
-    state.pixelspacing = 2;
-}
-void MorvaneMenu::mnuPixelspacing3_Click() {
-    state.pixelspacing = 3;
-}
-void MorvaneMenu::mnuPixelspacing4_Click() {
-    state.pixelspacing = 4;
-}
-void MorvaneMenu::mnuPixelspacing5_Click() {
-    state.pixelspacing = 5;
-}
-void MorvaneMenu::mnuPixelspacing6_Click() {
-    state.pixelspacing = 6;
-}
-void MorvaneMenu::mnuColorPic1_Click() {
-    state.colorset = WalkState::colourWholePalette;
-}
-void MorvaneMenu::mnuColorPic2_Click() {
-    state.colorset = WalkState::colourWhiteYellow;
-}
-void MorvaneMenu::mnuBGColorSetting1_Click() {
-    chooseBackground(1);
-}
-void MorvaneMenu::mnuBGColorSetting2_Click() {
-    chooseBackground(2);
-}
-void MorvaneMenu::mnuBGColorSetting3_Click() {
-    chooseBackground(3);
-}
-void MorvaneMenu::mnuBGColorSetting4_Click() {
-    chooseBackground(4);
-}
-void MorvaneMenu::mnuBGColorSetting5_Click() {
-    chooseBackground(5);
-}
-void MorvaneMenu::mnuBGColorSetting6_Click() {
-    chooseBackground(6);
-}
-void MorvaneMenu::mnuBGColorSetting7_Click() {
-    chooseBackground(7);
-}
-void MorvaneMenu::mnuBGColorSetting8_Click() {
-    chooseBackground(8);
-}
-void MorvaneMenu::mnuBGColorSetting9_Click() {
-    chooseBackground(9);
-}
-void MorvaneMenu::mnuBGColorSetting10_Click() {
-    chooseBackground(10);
 }

@@ -1,8 +1,7 @@
 #include "window/picture_actions.h"
 
 #include "record/picture_file.h"
-#include "settings/preferences.h"
-#include "view/surface_view.h"
+#include "session/walk_session.h"
 #include "window/save_dialogs.h"
 
 #include <QClipboard>
@@ -17,22 +16,21 @@ constexpr SaveKind pictureFile{"savePictureDialog", pictureTypes};
 
 } // namespace
 
-PictureActions::PictureActions(SurfaceView& picture, QWidget& window, Preferences& preferences)
+PictureActions::PictureActions(WalkSession& session, QWidget& window)
     : QObject(&window)
-    , picture(picture)
-    , window(window)
-    , preferences(preferences) {}
+    , session(session)
+    , window(window) {}
 
-void PictureActions::save() {
-    askForFile(window, preferences, pictureFile, tr("Save Picture"), *this,
+void PictureActions::savePicture() {
+    askForFile(window, session.preferences(), pictureFile, tr("Save Picture"), *this,
                [this](const QString& path) { saveTo(path); });
 }
 
 bool PictureActions::saveTo(const QString& chosen) {
     const QString path = withExtension(chosen, pictureFile);
-    const QString reason = writePng(picture.snapshot(), path);
+    const QString reason = writePng(pictureOf(session.raster()), path);
     if (reason.isEmpty()) {
-        preferences.setSaveFolder(QFileInfo(path).absolutePath());
+        session.preferences().setSaveFolder(QFileInfo(path).absolutePath());
         return true;
     }
     showFileMessage(window, "saveFailedMessage", QMessageBox::Warning,
@@ -43,6 +41,6 @@ bool PictureActions::saveTo(const QString& chosen) {
     return false;
 }
 
-void PictureActions::copy() {
-    QGuiApplication::clipboard()->setImage(picture.snapshot());
+void PictureActions::copyPicture() {
+    QGuiApplication::clipboard()->setImage(pictureOf(session.raster()));
 }

@@ -2,7 +2,7 @@
 
 #include "encoder/animation_format.h"
 #include "record/animation_recording.h"
-#include "settings/preferences.h"
+#include "session/walk_session.h"
 #include "surface/raster.h"
 #include "window/save_dialogs.h"
 
@@ -33,13 +33,10 @@ void showRecordFailure(QWidget& window, const char* sentence, const QString& pat
 
 } // namespace
 
-RecordingActions::RecordingActions(const Raster& raster, WalkLoop& walk, QWidget& window,
-                                   Preferences& preferences)
+RecordingActions::RecordingActions(WalkSession& session, QWidget& window)
     : QObject(&window)
-    , raster(raster)
-    , walk(walk)
-    , window(window)
-    , preferences(preferences) {
+    , session(session)
+    , window(window) {
     clock.setInterval(tickMs);
     connect(&clock, &QTimer::timeout, this, &RecordingActions::tick);
 }
@@ -48,21 +45,22 @@ RecordingActions::~RecordingActions() = default;
 
 void RecordingActions::toggle() {
     if (isRecording()) {
-        stop();
+        stopRecording();
         return;
     }
     // "Record Animation — 640 × 400"
     const QString title = tr("Record Animation \u2014 %1 \u00d7 %2")
-                              .arg(Raster::width * zoom)
-                              .arg(Raster::height * zoom);
-    askForFile(window, preferences, animationFile, title, *this,
+                              .arg(Raster::width * session.zoom())
+                              .arg(Raster::height * session.zoom());
+    askForFile(window, session.preferences(), animationFile, title, *this,
                [this](const QString& path) { recordTo(path); });
 }
 
 bool RecordingActions::recordTo(const QString& chosen) {
     if (isRecording()) return false;
     const QString path = withExtension(chosen, animationFile);
-    auto started = std::make_unique<AnimationRecording>(path, raster, walk, zoom);
+    auto started = std::make_unique<AnimationRecording>(path, session.raster(), session.walkLoop(),
+                                                        session.zoom());
     if (!started->start()) {
         showRecordFailure(window, "The animation could not be recorded to “%1”.", path,
                           started->problem());
@@ -70,15 +68,15 @@ bool RecordingActions::recordTo(const QString& chosen) {
     }
     recording = std::move(started);
     connect(recording.get(), &AnimationRecording::stoppedByItself, this,
-            &RecordingActions::stoppedByItself);
-    preferences.setSaveFolder(QFileInfo(path).absolutePath());
+            &RecordingActions::sayWhyItStopped);
+    session.preferences().setSaveFolder(QFileInfo(path).absolutePath());
     clock.start();
     emit recordingChanged(true);
     emit secondsRecorded(0);
     return true;
 }
 
-bool RecordingActions::stop() {
+bool RecordingActions::stopRecording() {
     if (!isRecording()) return false;
     clock.stop();
     const bool made = recording->finish();
@@ -91,7 +89,7 @@ bool RecordingActions::stop() {
 }
 
 // A limit was reached, with the file kept, or a write failed, with nothing left behind.
-void RecordingActions::stoppedByItself(bool complete) {
+void RecordingActions::sayWhyItStopped(bool complete) {
     clock.stop();
     if (complete)
         showFileMessage(

@@ -5,10 +5,8 @@
 #include <memory>
 
 class AnimationRecording;
-class Preferences;
 class QWidget;
-class Raster;
-class WalkLoop;
+class WalkSession;
 
 // Recording the walk as an animated GIF or WebP through the standard save dialog, at the
 // window's zoom, and stopping it. The
@@ -18,20 +16,18 @@ class RecordingActions final : public QObject {
     Q_OBJECT
 
 public:
-    RecordingActions(const Raster& raster, WalkLoop& walk, QWidget& window,
-                     Preferences& preferences);
+    // The session and the window outlive the actions.
+    RecordingActions(WalkSession& session, QWidget& window);
     ~RecordingActions() override;
 
     // Opens the save dialog, or stops the recording in progress.
     void toggle();
-    // Records each surface pixel as a zoom x zoom block, from the next recording on.
-    void setZoom(int factor) { zoom = factor; }
-    // Starts recording into the file; a file that cannot be written is said at once, and no
-    // recording starts. Returns whether it started.
+    // Starts recording into the file, at the session's zoom; a file that cannot be written is
+    // said at once, and no recording starts. Returns whether it started.
     bool recordTo(const QString& path);
     // Finishes the recording in progress and makes its file; a failure is said in a message.
     // Returns whether the file was made.
-    bool stop();
+    bool stopRecording();
     bool isRecording() const { return recording != nullptr; }
     // The recording in progress, if any.
     const AnimationRecording* current() const { return recording.get(); }
@@ -43,14 +39,12 @@ signals:
     void secondsRecorded(int seconds);
 
 private:
-    void stoppedByItself(bool complete);
+    // Says why the recording stopped by itself, and lets it go.
+    void sayWhyItStopped(bool complete);
     void tick();
 
-    const Raster& raster;
-    WalkLoop& walk;
+    WalkSession& session;
     QWidget& window;
-    Preferences& preferences;
     std::unique_ptr<AnimationRecording> recording;
     QTimer clock;
-    int zoom = 1;
 };

@@ -75,7 +75,7 @@ TEST(FrameSchedule, ARateChangeAppliesFromTheNextFrameWithoutABacklog) {
     Rig rig(200);
     const auto slow = rig.passesPerFrame(60);
     EXPECT_NEAR(static_cast<double>(sum(slow)), 200.0, 1.0);
-    rig.schedule.setSpeed(2000);
+    rig.schedule.setPassRate(2000);
     const auto medium = rig.passesPerFrame(60);
     for (std::size_t i = 0; i < medium.size(); ++i)
         EXPECT_TRUE(medium[i] == 33 || medium[i] == 34) << "frame " << i << ": " << medium[i];

@@ -1,5 +1,4 @@
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
+#include "session/walk_session.h"
 #include "window/form1.h"
 
 #include <QApplication>
@@ -59,7 +58,7 @@ protected:
         QFont big = QApplication::font();
         big.setPointSizeF(16);
         QApplication::setFont(big);
-        window = std::make_unique<Form1>(state, random);
+        window = std::make_unique<Form1>(session);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -77,8 +76,7 @@ protected:
 
     const QPalette savedPalette = QApplication::palette();
     const QFont savedFont = QApplication::font();
-    RandomSource random;
-    WalkState state;
+    WalkSession session;
     std::unique_ptr<Form1> window;
 };
 

@@ -105,12 +105,12 @@ TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt) {
     EXPECT_EQ(text("Label5"), "Off");
     EXPECT_FALSE(state.running);
     QTest::qWait(30);
-    const quint64 passes = window.passCount();
+    const quint64 passes = passCount();
     const auto pixels = snapshot();
     const int x = state.xpos;
     const int y = state.ypos;
     QTest::qWait(100);
-    EXPECT_EQ(window.passCount(), passes);
+    EXPECT_EQ(passCount(), passes);
     EXPECT_EQ(snapshot(), pixels);
     EXPECT_EQ(text("Label1"), QString::number(x));
     EXPECT_EQ(text("Label2"), QString::number(y));
@@ -147,7 +147,7 @@ TEST_F(WindowTest, ResumesWhereTheWalkStopped) {
     const int y = state.ypos;
     const int direction = state.direction;
     const auto pixels = snapshot();
-    const quint64 passes = window.passCount();
+    const quint64 passes = passCount();
 
     press();
     EXPECT_EQ(state.xpos, x);
@@ -155,7 +155,7 @@ TEST_F(WindowTest, ResumesWhereTheWalkStopped) {
     EXPECT_EQ(state.direction, direction);
     runPasses(100);
     press();
-    EXPECT_GT(window.passCount(), passes);
+    EXPECT_GT(passCount(), passes);
     EXPECT_NE(snapshot(), pixels);
     EXPECT_EQ(state.drawobject, 1);
 }
@@ -171,9 +171,9 @@ TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress) {
     press();
     EXPECT_EQ(text("Label5"), "Off");
     QTest::qWait(20);
-    const quint64 passes = window.passCount();
+    const quint64 passes = passCount();
     QTest::qWait(60);
-    EXPECT_EQ(window.passCount(), passes);
+    EXPECT_EQ(passCount(), passes);
 }
 
 TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk) {
@@ -181,19 +181,19 @@ TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk) {
     runPasses(100);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(state.running);
-    const quint64 passes = window.passCount();
+    const quint64 passes = passCount();
     QTest::qWait(60);
-    EXPECT_EQ(window.passCount(), passes);
+    EXPECT_EQ(passCount(), passes);
 }
 
 TEST_F(WindowTest, SurfaceRepaintsAtTheFrameRateWhileRunning) {
     takeOverClock();
     press();
     const quint64 before = picture().paintCount();
-    const quint64 passesBefore = window.passCount();
+    const quint64 passesBefore = passCount();
     advance(500'000'000);
     const quint64 frames = picture().paintCount() - before;
-    const quint64 passes = window.passCount() - passesBefore;
+    const quint64 passes = passCount() - passesBefore;
     press();
     EXPECT_GE(frames, 10u);
     EXPECT_LE(frames, 45u);

@@ -13,7 +13,7 @@ TEST_F(WindowTest, SurfaceStaysCrispAtTheDeviceRatio) {
         raster().Line(i * 8, 0, 319 - i * 5, 199, QBColor(i % 16));
     raster().PSet(0, 0, QBColor(12));
     raster().PSet(318, 198, QBColor(14));
-    window.walkLoop().showFrameNow();
+    session.walkLoop().showFrameNow();
 
     const QImage shown = picture().grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.width(), static_cast<int>(std::ceil(320 * ratio)));

@@ -102,8 +102,6 @@ protected:
     QMenu& menu(const char* name) { return find<QMenu>(name); }
 
     // The menu object behind the window's menu bar.
-    MorvaneMenu& options() { return *window.menuBar()->findChild<MorvaneMenu*>(); }
-
     bool allShown(QColor colour) {
         QCoreApplication::processEvents();
         const QImage shown = picture().grab().toImage();
@@ -184,7 +182,7 @@ TEST_F(MenuTest, EveryGroupKeepsExactlyOneCheckWhicheverWasCheckedBefore) {
 }
 
 TEST_F(MenuTest, ChoosingTheCheckedItemStoresItAgain) {
-    state.pixelspacing = 4;
+    ASSERT_TRUE(action("mnuPixelspacing1").isChecked());
     action("mnuPixelspacing1").trigger();
     EXPECT_EQ(state.pixelspacing, 1);
     EXPECT_TRUE(action("mnuPixelspacing1").isChecked());
@@ -225,12 +223,12 @@ TEST_F(MenuTest, BgcolorIgnoresValuesOutsideTheTable) {
     raster().PSet(50, 50, rgbColour(255, 0, 0));
     const auto before = snapshot();
     for (int value : {0, 11, -1, 100}) {
-        options().bgcolor(value);
+        session.bgcolor(value);
         EXPECT_EQ(snapshot(), before) << value;
         EXPECT_EQ(raster().BackColor(), rgbColour(192, 192, 192));
     }
     int aqua = 7;
-    options().bgcolor(aqua);
+    session.bgcolor(aqua);
     EXPECT_EQ(raster().BackColor(), rgbColour(0, 255, 255));
 }
 

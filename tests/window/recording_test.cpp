@@ -1,5 +1,6 @@
 #include "design/version.h"
 #include "record/animation_recording.h"
+#include "record/picture_file.h"
 #include "support/full_disk.h"
 #include "support/gif_reader.h"
 #include "support/webp_reader.h"
@@ -90,7 +91,7 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
     press();
     advance(10 * second);
     press();
-    ASSERT_TRUE(recordings().stop());
+    ASSERT_TRUE(recordings().stopRecording());
     const auto bytes = contentsOf(folder.filePath("crawl.gif"));
     EXPECT_GT(bytes.size(), 0u);
     EXPECT_LT(bytes.size(), 20'000u);
@@ -191,14 +192,14 @@ TEST_F(RecordingTest, RecordAnimationComesAfterCopyPictureWithCtrlR) {
 // format, and ends on the picture at Stop.
 TEST_F(RecordingTest, ARecordingAtTheWindowsZoomIsThePictureInExactBlocks) {
     for (const char* name : {"zoomed.gif", "zoomed.webp"}) {
-        window.setZoom(2);
+        session.setZoom(2);
         action("mnuSpeedSlow").trigger();
         press();
         ASSERT_TRUE(recordings().recordTo(folder.filePath(name)));
         advance(2 * second);
         press();
-        ASSERT_TRUE(recordings().stop()) << name;
-        const QImage expected = picture().snapshot(2);
+        ASSERT_TRUE(recordings().stopRecording()) << name;
+        const QImage expected = pictureOf(raster(), 2);
         ASSERT_EQ(expected.size(), QSize(640, 400));
         const auto* words = reinterpret_cast<const std::uint32_t*>(expected.constBits());
         const std::vector<std::uint32_t> blocks(words, words + 640 * 400);

@@ -2,8 +2,7 @@
 // X server of xvfb_session.sh, with its window manager, while the walk runs and while it stands,
 // then a close while running.
 
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
+#include "session/walk_session.h"
 #include "window/form1.h"
 
 #include <QAction>
@@ -51,9 +50,8 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     const int seconds = qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS")
                             : 60;
-    RandomSource random;
-    WalkState state;
-    Form1 window(state, random);
+    WalkSession session;
+    Form1 window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -97,12 +95,12 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
         }
         QTest::qWait(static_cast<int>(5 + dice() % 60));
     }
-    if (!state.running) button.click();
-    ASSERT_TRUE(state.running);
+    if (!session.running()) button.click();
+    ASSERT_TRUE(session.running());
     QTest::qWait(200);
     const long endKiB = residentKiB();
     EXPECT_TRUE(window.close());
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     QTest::qWait(50);
 
     std::sort(latencies.begin(), latencies.end());
@@ -112,8 +110,9 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     std::printf(
         "soak: %d s, %d presses, %d menu choices, %llu passes, press latency median %.2f ms"
         " max %.2f ms (%ld over 20 ms), resident %ld KiB after 5 s and %ld KiB at the end\n",
-        seconds, presses, menuChoices, static_cast<unsigned long long>(window.passCount()), median,
-        latencies.back(), static_cast<long>(slow), startKiB, endKiB);
+        seconds, presses, menuChoices,
+        static_cast<unsigned long long>(session.walkLoop().passCount()), median, latencies.back(),
+        static_cast<long>(slow), startKiB, endKiB);
     EXPECT_EQ(qtWarnings, 0);
     EXPECT_LE(median, 20.0);
     EXPECT_LE(slow * 20, static_cast<long>(latencies.size()));

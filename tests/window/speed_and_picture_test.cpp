@@ -115,7 +115,7 @@ TEST_F(SpeedAndPictureTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesA
     action("mnuSpeedCrawl").trigger();
     EXPECT_FALSE(state.running);
     QTest::qWait(60);
-    EXPECT_EQ(window.passCount(), 0u);
+    EXPECT_EQ(passCount(), 0u);
 
     takeOverClock();
     press();
@@ -125,9 +125,9 @@ TEST_F(SpeedAndPictureTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesA
     EXPECT_FALSE(action("mnuSpeedFull").isChecked());
     press();
     press();
-    const quint64 before = window.passCount();
+    const quint64 before = passCount();
     advance(500'000'000);
-    const quint64 passes = window.passCount() - before;
+    const quint64 passes = passCount() - before;
     press();
     // 200 a second: about 100 in half a second, and never the millions of full speed.
     EXPECT_GE(passes, 20u);
@@ -139,17 +139,17 @@ TEST_F(SpeedAndPictureTest, AtCrawlTheLabelsFollowEveryPassAndOnlyAShortTrailIsL
     takeOverClock();
     action("mnuSpeedCrawl").trigger();
     press();
-    const quint64 start = window.passCount();
+    const quint64 start = passCount();
     for (int sample = 0; sample < 12; ++sample) {
-        const quint64 before = window.passCount();
+        const quint64 before = passCount();
         advance(60'000'000);
-        EXPECT_GT(window.passCount(), before) << "sample " << sample;
+        EXPECT_GT(passCount(), before) << "sample " << sample;
         EXPECT_EQ(text("Label1"), QString::number(state.xpos)) << "sample " << sample;
         EXPECT_EQ(text("Label2"), QString::number(state.ypos)) << "sample " << sample;
     }
     press();
-    EXPECT_GE(window.passCount() - start, 14u);
-    EXPECT_LE(window.passCount() - start, 15u);
+    EXPECT_GE(passCount() - start, 14u);
+    EXPECT_LE(passCount() - start, 15u);
     int marked = 0;
     for (int y = 0; y < Raster::height; ++y)
         for (int x = 0; x < Raster::width; ++x)
@@ -164,9 +164,9 @@ TEST_F(SpeedAndPictureTest, FullSpeedAfterACapRunsBackToBackAgain) {
     action("mnuSpeedCrawl").trigger();
     advance(100'000'000);
     action("mnuSpeedFull").trigger();
-    const quint64 before = window.passCount();
+    const quint64 before = passCount();
     advance(200'000'000);
-    const quint64 passes = window.passCount() - before;
+    const quint64 passes = passCount() - before;
     press();
     EXPECT_GT(passes, 20000u);
 }
@@ -218,9 +218,9 @@ TEST_F(SpeedAndPictureTest, TheDialogProposesATimedNameInPicturesAndSavesWhatThe
     EXPECT_TRUE(QRegularExpression("^morvane-\\d{8}-\\d{6}\\.png$").match(proposed).hasMatch())
         << proposed.toStdString();
 
-    const quint64 before = window.passCount();
+    const quint64 before = passCount();
     QTest::qWait(100);
-    EXPECT_GT(window.passCount(), before) << "the walk stood still behind the dialog";
+    EXPECT_GT(passCount(), before) << "the walk stood still behind the dialog";
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("confirmed"));
@@ -250,7 +250,7 @@ TEST_F(SpeedAndPictureTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
               QDir(home.filePath("elsewhere")).canonicalPath());
     dialog->reject();
     QTest::qWait(20);
-    EXPECT_EQ(window.preferences().saveFolder(),
+    EXPECT_EQ(session.preferences().saveFolder(),
               QFileInfo(home.filePath("elsewhere")).absoluteFilePath());
 }
 
@@ -274,9 +274,9 @@ TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesO
         auto* message = failureMessage("saveFailedMessage", c.path);
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->informativeText(), c.reason);
-        const quint64 before = window.passCount();
+        const quint64 before = passCount();
         QTest::qWait(60);
-        EXPECT_GT(window.passCount(), before) << "the walk stood still behind the message";
+        EXPECT_GT(passCount(), before) << "the walk stood still behind the message";
         message->accept();
         QTest::qWait(20);
     }
@@ -321,7 +321,7 @@ TEST_F(SpeedAndPictureTest, QuitFromTheKeyboardClosesTheRunningWindow) {
     QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(state.running);
-    const quint64 passes = window.passCount();
+    const quint64 passes = passCount();
     QTest::qWait(60);
-    EXPECT_EQ(window.passCount(), passes);
+    EXPECT_EQ(passCount(), passes);
 }

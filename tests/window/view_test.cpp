@@ -1,3 +1,4 @@
+#include "record/picture_file.h"
 #include "view/full_screen_view.h"
 #include "window/fixed_look.h"
 #include "window_fixture.h"
@@ -39,7 +40,7 @@ protected:
         press();
         runPasses(2000);
         press();
-        window.walkLoop().showFrameNow();
+        session.walkLoop().showFrameNow();
     }
     // Chosen zooms and speeds are remembered: the next test starts from the defaults again.
     ~ViewTest() override {
@@ -55,9 +56,7 @@ protected:
         return zooms;
     }
 
-    QImage picture() {
-        return WindowTest::picture().snapshot().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage picture() { return pictureOf(raster()); }
     FullScreenView& view() { return window.fullScreenView(); }
 };
 
@@ -69,7 +68,7 @@ TEST_F(ViewTest, ZoomScalesEveryPlaceSizeAndFontAndLeavesTheWalkAsItWas) {
     for (const int zoom : fittingZooms()) {
         SCOPED_TRACE(zoom);
         action(QString("mnuZoom%1").arg(zoom).toLatin1()).trigger();
-        EXPECT_EQ(window.zoom(), zoom);
+        EXPECT_EQ(session.zoom(), zoom);
         EXPECT_TRUE(action(QString("mnuZoom%1").arg(zoom).toLatin1()).isChecked());
         EXPECT_EQ(window.centralWidget()->size(), QSize(335, 248) * zoom);
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
@@ -101,18 +100,18 @@ TEST_F(ViewTest, ZoomKeysStepThroughTheZoomsThatFitAndBackToOne) {
     QWidget& focus = find<QWidget>("Command1");
     for (int i = 1; i < zooms.size() + 1; ++i) {
         QTest::keyClick(&focus, Qt::Key_Plus, Qt::ControlModifier);
-        EXPECT_EQ(window.zoom(), zooms[std::min<qsizetype>(i, zooms.size() - 1)]);
+        EXPECT_EQ(session.zoom(), zooms[std::min<qsizetype>(i, zooms.size() - 1)]);
     }
     QTest::keyClick(&focus, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(window.zoom(), zooms[zooms.size() - 2]);
+    EXPECT_EQ(session.zoom(), zooms[zooms.size() - 2]);
     QTest::keyClick(&focus, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(window.zoom(), 1);
+    EXPECT_EQ(session.zoom(), 1);
     EXPECT_TRUE(action("mnuZoom1").isChecked());
     QTest::keyClick(&focus, Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_EQ(window.zoom(), 2);
+    EXPECT_EQ(session.zoom(), 2);
     QTest::keyClick(&focus, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(&focus, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(window.zoom(), 1);
+    EXPECT_EQ(session.zoom(), 1);
 }
 
 TEST_F(ViewTest, AZoomWhoseWindowDoesNotFitTheScreenIsDisabled) {
@@ -131,15 +130,14 @@ TEST_F(ViewTest, ZoomAndSpeedAreRememberedAndTheDesignsSettingsAreNot) {
     action("mnuSpeedCrawl").trigger();
     action("mnuLines").trigger();
     action("mnuBGColorSetting2").trigger();
-    RandomSource otherRandom;
-    WalkState otherState;
-    Form1 next(otherState, otherRandom);
-    EXPECT_EQ(next.zoom(), 2);
-    EXPECT_EQ(next.walkLoop().speed(), 20);
+    WalkSession nextSession;
+    Form1 next(nextSession);
+    EXPECT_EQ(nextSession.zoom(), 2);
+    EXPECT_EQ(nextSession.speed(), 20);
     EXPECT_TRUE(next.findChild<QAction*>("mnuSpeedCrawl")->isChecked());
     EXPECT_TRUE(next.findChild<QAction*>("mnuPixelS")->isChecked());
     EXPECT_TRUE(next.findChild<QAction*>("mnuBGColorSetting1")->isChecked());
-    EXPECT_EQ(otherState.drawobject, WalkState::drawDots);
+    EXPECT_EQ(nextSession.walkState().drawobject, WalkState::drawDots);
 }
 
 TEST_F(ViewTest, FullScreenShowsOnlyTheSurfaceScaledAndCentredOnBlackAndEscapeBringsTheWindowBack) {
@@ -178,7 +176,7 @@ TEST_F(ViewTest, FullScreenShowsOnlyTheSurfaceScaledAndCentredOnBlackAndEscapeBr
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(action("mnuFullScreen").isChecked());
     EXPECT_EQ(window.geometry(), place);
-    EXPECT_EQ(window.zoom(), 2);
+    EXPECT_EQ(session.zoom(), 2);
 }
 
 TEST_F(ViewTest, InFullScreenSpaceAndEnterToggleTheWalkWhichNeverStopsForTheView) {

@@ -2,8 +2,7 @@
 // show it, and closing while it runs ends the walk. wayland_test.sh starts the compositor and
 // runs this with WAYLAND_DISPLAY set.
 
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
+#include "session/walk_session.h"
 #include "view/full_screen_view.h"
 #include "view/surface_view.h"
 #include "window/form1.h"
@@ -19,9 +18,8 @@
 
 TEST(Wayland, TheWalkRunsAndIsShown) {
     ASSERT_EQ(QGuiApplication::platformName(), "wayland");
-    RandomSource random;
-    WalkState state;
-    Form1 window(state, random);
+    WalkSession session;
+    Form1 window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -29,39 +27,38 @@ TEST(Wayland, TheWalkRunsAndIsShown) {
     auto& x = *window.findChild<QLabel*>(QStringLiteral("Label1"));
 
     QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_TRUE(state.running);
+    ASSERT_TRUE(session.running());
     const quint64 paints = picture.paintCount();
     QTest::qWait(500);
-    EXPECT_GT(window.passCount(), 10000u);
+    EXPECT_GT(session.walkLoop().passCount(), 10000u);
     EXPECT_GE(picture.paintCount() - paints, 10u) << "the compositor's frames did not come";
     EXPECT_NE(x.text(), "Label1");
     EXPECT_TRUE(window.close());
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
 }
 
 // Zoom and full screen on the compositor: the window grows by the factor, the full-screen view
 // takes the compositor's output and paints the walk's frames, and Escape brings the window back.
 TEST(Wayland, ZoomAndFullScreenWork) {
-    RandomSource random;
-    WalkState state;
-    Form1 window(state, random);
+    WalkSession session;
+    Form1 window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.findChild<QAction*>(QStringLiteral("mnuZoom2"))->trigger();
     EXPECT_EQ(window.centralWidget()->size(), QSize(670, 496));
-    window.Command1_Click();
+    session.setRunning(!session.running());
     window.findChild<QAction*>(QStringLiteral("mnuFullScreen"))->trigger();
     FullScreenView& view = window.fullScreenView();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.size() == view.screen()->size(); }, 2000))
         << view.width() << " x " << view.height();
-    const quint64 passes = window.passCount();
+    const quint64 passes = session.walkLoop().passCount();
     QTest::qWait(300);
-    EXPECT_GT(window.passCount(), passes);
+    EXPECT_GT(session.walkLoop().passCount(), passes);
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(window.isFullScreenShown());
-    EXPECT_TRUE(state.running);
-    EXPECT_EQ(window.zoom(), 2);
+    EXPECT_TRUE(session.running());
+    EXPECT_EQ(session.zoom(), 2);
     window.findChild<QAction*>(QStringLiteral("mnuZoom1"))->trigger();
     EXPECT_TRUE(window.close());
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
 #include "loop/frame_schedule.h"
+#include "session/walk_session.h"
 #include "view/surface_view.h"
 #include "walk/walk_loop.h"
 #include "window/form1.h"
@@ -48,14 +47,14 @@ protected:
     QAction& action(const char* name) { return find<QAction>(name); }
     QString text(const char* label) { return find<QLabel>(label).text(); }
     SurfaceView& picture() { return find<SurfaceView>("Picture1"); }
-    Raster& raster() { return picture().raster(); }
+    Raster& raster() { return session.raster(); }
 
     void press() { QTest::mouseClick(&find<QPushButton>("Command1"), Qt::LeftButton); }
 
     // Lets the walk run until it has made at least this many more passes.
     void runPasses(quint64 count) {
-        const quint64 target = window.passCount() + count;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.passCount() >= target; }, 5000));
+        const quint64 target = passCount() + count;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passCount() >= target; }, 5000));
     }
 
     // Takes the loop's clock over, before the walk starts, so that time passes only by advance().
@@ -70,7 +69,7 @@ protected:
         const std::int64_t end = clock.now + ns;
         while (clock.now < end) {
             clock.now += 1'000'000;
-            if (window.walkLoop().isRunning()) window.walkLoop().runTurn();
+            if (session.walkLoop().isRunning()) session.walkLoop().runTurn();
         }
     }
 
@@ -122,8 +121,11 @@ protected:
         return {pixels.words(), pixels.words() + Raster::width * Raster::height};
     }
 
+    // How many passes the walk has run since the window opened.
+    quint64 passCount() { return session.walkLoop().passCount(); }
+
     TestClock clock;
-    RandomSource random;
-    WalkState state;
-    Form1 window{state, random, [this] { return clock.read(); }};
+    WalkSession session{[this] { return clock.read(); }};
+    const WalkState& state = session.walkState();
+    Form1 window{session};
 };

@@ -1,6 +1,5 @@
 #include "design/version.h"
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
+#include "session/walk_session.h"
 #include "view/full_screen_view.h"
 #include "window/form1.h"
 
@@ -40,9 +39,8 @@ protected:
 } // namespace
 
 TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface) {
-    RandomSource random;
-    WalkState state;
-    Form1 window(state, random);
+    WalkSession session;
+    Form1 window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(100);
@@ -64,9 +62,9 @@ protected:
     WalkedWindow() {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.Command1_Click();
+        session.setRunning(true);
         QTest::qWait(300);
-        window.Command1_Click();
+        session.setRunning(false);
     }
     ~WalkedWindow() override { window.findChild<QAction*>(QStringLiteral("mnuZoom1"))->trigger(); }
 
@@ -94,9 +92,8 @@ protected:
         return wrong;
     }
 
-    RandomSource random;
-    WalkState state;
-    Form1 window{state, random};
+    WalkSession session;
+    Form1 window{session};
 };
 
 } // namespace
