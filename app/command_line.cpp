@@ -10,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -326,8 +325,9 @@ void Reader::readRender() {
         return refuse(QStringLiteral("--passes: '%1' is not a whole number of 1 or more.")
                           .arg(parser.value(passes)));
     const QString path = parser.value(render);
-    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
-        return refuse(QStringLiteral("--render: '%1' does not end in .png.").arg(path));
+    if (!formatOfPath(path.toStdString(), pictureFormats))
+        return refuse(QStringLiteral("--render: '%1' does not end in %2.")
+                          .arg(path, QString::fromStdString(extensionsOf(pictureFormats))));
     command.renderPath = path;
 }
 
@@ -342,10 +342,9 @@ void Reader::readRecord() {
         return refuse(
             QStringLiteral("--record: the speed must be fast, medium, slow or crawl, not full."));
     const QString path = parser.value(record);
-    const QString extension = path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), -1);
-    if (!path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')) ||
-        !formatOfExtension(extension.toStdString()))
-        return refuse(QStringLiteral("--record: '%1' does not end in .gif or .webp.").arg(path));
+    if (!formatOfPath(path.toStdString(), animationFormats))
+        return refuse(QStringLiteral("--record: '%1' does not end in %2.")
+                          .arg(path, QString::fromStdString(extensionsOf(animationFormats))));
     command.recordPath = path;
 }
 

@@ -7,26 +7,21 @@
 #include "walk/walk_loop.h"
 #include "webp/webp_animation.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 
 namespace {
 
 // The encoder of the format at the zoom.
-std::unique_ptr<AnimationEncoder> encoderFor(AnimationFormat format, AnimationOutput& output,
-                                             int zoom, Pace pace) {
-    if (format == AnimationFormat::webp)
+std::unique_ptr<AnimationEncoder> encoderFor(FileFormat format, AnimationOutput& output, int zoom,
+                                             Pace pace) {
+    if (format == FileFormat::webp)
         return std::make_unique<WebpAnimation>(output, Raster::width, Raster::height, zoom, pace);
     return std::make_unique<GifAnimation>(output, surfaceColours(), Raster::width, Raster::height,
                                           zoom);
 }
 
 } // namespace
-
-std::optional<AnimationFormat> AnimationRecording::formatOf(const QString& path) {
-    return formatOfExtension(QFileInfo(path).suffix().toStdString());
-}
 
 AnimationRecording::AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
                                        int zoom, QObject* parent)
@@ -43,11 +38,15 @@ AnimationRecording::~AnimationRecording() {
 }
 
 bool AnimationRecording::start() {
+    const auto format = formatOfPath(target.toStdString(), animationFormats);
+    if (!format)
+        return failWith(QStringLiteral("Its name does not end in %1")
+                            .arg(QString::fromStdString(extensionsOf(animationFormats))));
     if (const QString refused = unwritableTarget(target); !refused.isEmpty())
         return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
     const Pace pace = walk.realTime() ? Pace::realTime : Pace::simulated;
-    animation = encoderFor(formatOf(target).value_or(AnimationFormat::gif), output, zoom, pace);
+    animation = encoderFor(*format, output, zoom, pace);
     startNs = lastNs = walk.now();
     if (!animation->start(raster.words(), startNs)) {
         const QString why = writeProblem();

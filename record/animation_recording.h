@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <QString>
 #include <memory>
-#include <optional>
 
 class Raster;
 class WalkLoop;
@@ -28,12 +27,8 @@ public:
     // The limit that ended a recording by itself, if one did.
     enum class Limit { none, length, size };
 
-    // The format a file's extension names, if any.
-    static std::optional<AnimationFormat> formatOf(const QString& path);
-
     // Records what the loop shows of the raster into the file at path, once start succeeds: in
-    // the format its extension names (GIF for any other), each surface pixel a zoom x zoom
-    // block.
+    // the animation format its extension names, each surface pixel a zoom x zoom block.
     AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk, int zoom = 1,
                        QObject* parent = nullptr);
     ~AnimationRecording() override;

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr FileType pictureTypes[] = {{"PNG images (*.png)", "png"}};
-constexpr SaveKind pictureFile{"savePictureDialog", pictureTypes};
+constexpr SaveKind pictureFile{"savePictureDialog", pictureFormats};
 
 } // namespace
 
@@ -26,8 +25,7 @@ void PictureActions::savePicture() {
                [this](const QString& path) { saveTo(path); });
 }
 
-bool PictureActions::saveTo(const QString& chosen) {
-    const QString path = withExtension(chosen, pictureFile);
+bool PictureActions::saveTo(const QString& path) {
     const QString reason = writePng(pictureOf(session.raster()), path);
     if (reason.isEmpty()) {
         session.preferences().setSaveFolder(QFileInfo(path).absolutePath());

@@ -8,18 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <array>
 
 namespace {
 
-// The dialog's types: the animation formats, GIF first.
-constexpr auto animationTypes = [] {
-    std::array<FileType, animationFormats.size()> types{};
-    for (std::size_t i = 0; i < types.size(); ++i)
-        types[i] = {animationFormats[i].filter, animationFormats[i].extension};
-    return types;
-}();
-constexpr SaveKind animationFile{"recordAnimationDialog", animationTypes};
+constexpr SaveKind animationFile{"recordAnimationDialog", animationFormats};
 constexpr int tickMs = 250;
 
 // Says that the animation at the path failed, in a sentence of what went wrong where %1 is the
@@ -56,9 +48,8 @@ void RecordingActions::toggle() {
                [this](const QString& path) { recordTo(path); });
 }
 
-bool RecordingActions::recordTo(const QString& chosen) {
+bool RecordingActions::recordTo(const QString& path) {
     if (isRecording()) return false;
-    const QString path = withExtension(chosen, animationFile);
     auto started = std::make_unique<AnimationRecording>(path, session.raster(), session.walkLoop(),
                                                         session.zoom());
     if (!started->start()) {

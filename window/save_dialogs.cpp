@@ -32,8 +32,8 @@ void askForFile(QWidget& window, const Preferences& preferences, const SaveKind&
                 const QString& title, QObject& receiver,
                 std::function<void(const QString&)> chosen) {
     QStringList filters;
-    for (const FileType& type : kind.types)
-        filters << QString::fromUtf8(type.filter);
+    for (const FileFormatName& format : kind.formats)
+        filters << QString::fromUtf8(format.filter);
     auto* dialog = new QFileDialog(dialogParent(window), title, startFolder(preferences));
     dialog->setObjectName(QString::fromLatin1(kind.dialogName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -43,8 +43,8 @@ void askForFile(QWidget& window, const Preferences& preferences, const SaveKind&
         return static_cast<std::size_t>(
             std::max<qsizetype>(filters.indexOf(dialog->selectedNameFilter()), 0));
     };
-    const auto suffixOf = [&kind](std::size_t type) {
-        return QString::fromLatin1(kind.types[type].extension);
+    const auto suffixOf = [&kind](std::size_t format) {
+        return QString::fromLatin1(kind.formats[format].extension);
     };
     dialog->setDefaultSuffix(suffixOf(0));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, typeChosen, suffixOf] {
@@ -58,16 +58,10 @@ void askForFile(QWidget& window, const Preferences& preferences, const SaveKind&
                      [dialog, &kind, typeChosen, chosen = std::move(chosen)](int result) {
                          const QStringList files = dialog->selectedFiles();
                          if (result == QDialog::Accepted && !files.isEmpty())
-                             chosen(withExtension(files.constFirst(), kind, typeChosen()));
+                             chosen(QString::fromStdString(withExtension(
+                                 files.constFirst().toStdString(), kind.formats, typeChosen())));
                      });
     dialog->open();
-}
-
-QString withExtension(const QString& path, const SaveKind& kind, std::size_t type) {
-    const QString suffix = QFileInfo(path).suffix();
-    for (const FileType& known : kind.types)
-        if (suffix.compare(QLatin1String(known.extension), Qt::CaseInsensitive) == 0) return path;
-    return path + QLatin1Char('.') + QString::fromLatin1(kind.types[type].extension);
 }
 
 void showFileMessage(QWidget& window, const char* objectName, QMessageBox::Icon icon,

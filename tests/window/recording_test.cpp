@@ -48,7 +48,7 @@ TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
     action("mnuSpeedSlow").trigger();
     press();
     advance(second / 2);
-    ASSERT_TRUE(recordings().recordTo(folder.filePath("walk")));
+    ASSERT_TRUE(recordings().recordTo(folder.filePath("walk.gif")));
     EXPECT_EQ(action("mnuRecord").text(), "Stop Recording");
     EXPECT_TRUE(window.windowTitle().endsWith(QString::fromUtf8(" \u2014 recording 0:00")))
         << window.windowTitle().toStdString();

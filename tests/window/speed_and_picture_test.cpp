@@ -198,13 +198,6 @@ TEST_F(SpeedAndPictureTest, SavedPictureIsTheSurfacePixelForPixel) {
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), orange);
 }
 
-TEST_F(SpeedAndPictureTest, ANameWithoutAnExtensionGetsPng) {
-    ASSERT_TRUE(pictures().saveTo(home.filePath("walk")));
-    EXPECT_TRUE(QFile::exists(home.filePath("walk.png")));
-    EXPECT_FALSE(QFile::exists(home.filePath("walk")));
-    EXPECT_EQ(QImage(home.filePath("walk.png")).size(), QSize(320, 200));
-}
-
 TEST_F(SpeedAndPictureTest, TheDialogProposesATimedNameInPicturesAndSavesWhatTheUserConfirms) {
     ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
     press();
