@@ -172,6 +172,17 @@ done
 [ ! -e "$work/missing" ] || fail "an unwritable path left something behind"
 echo "ok: --render and --record without a display"
 
+# Rendering and recording make no application of the window system's and no widget: a platform
+# that does not exist, which any of them would need to load, is never asked for.
+for target in "--render $work/bare.png --passes 50" "--record $work/bare.gif --seconds 1"; do
+    status=0
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform XDG_CONFIG_HOME="$work/config" \
+        timeout 10 "$program" $target >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "$target loaded a platform: status $status, said $(cat "$work/err")"
+done
+echo "ok: --render and --record load no platform"
+
 # What is not a regular file, or a link to one, is never replaced by the file: a pipe stays a
 # pipe, and the program says why with status 2.
 mkfifo "$work/pipe.png" "$work/pipe.gif" "$work/pipe.webp"

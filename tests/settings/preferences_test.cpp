@@ -1,6 +1,5 @@
 #include "settings/preferences.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,10 +98,4 @@ TEST_F(PreferencesTest, ChoicesAreKeptForTheNextRun) {
     EXPECT_EQ(next.saveFolder(), config.path());
     write("[view]\nzoom=9\n");
     EXPECT_EQ(Preferences().zoom(), 1);
-}
-
-int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

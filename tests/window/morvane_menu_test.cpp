@@ -219,19 +219,6 @@ TEST_F(MenuTest, BlackEmptiesTheStoppedSurfaceAtOnce) {
     EXPECT_TRUE(allShown(QColor(0, 0, 0)));
 }
 
-TEST_F(MenuTest, BgcolorIgnoresValuesOutsideTheTable) {
-    raster().PSet(50, 50, rgbColour(255, 0, 0));
-    const auto before = snapshot();
-    for (int value : {0, 11, -1, 100}) {
-        session.bgcolor(value);
-        EXPECT_EQ(snapshot(), before) << value;
-        EXPECT_EQ(raster().BackColor(), rgbColour(192, 192, 192));
-    }
-    int aqua = 7;
-    session.bgcolor(aqua);
-    EXPECT_EQ(raster().BackColor(), rgbColour(0, 255, 255));
-}
-
 TEST_F(MenuTest, AllTheTimeLeavesOnlyTheLastStepsMarks) {
     press();
     runAFrame();

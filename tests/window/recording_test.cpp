@@ -1,9 +1,7 @@
 #include "design/version.h"
 #include "record/animation_recording.h"
-#include "record/picture_file.h"
 #include "support/full_disk.h"
 #include "support/gif_reader.h"
-#include "support/webp_reader.h"
 #include "window/recording_actions.h"
 #include "window_fixture.h"
 
@@ -85,24 +83,6 @@ TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
     EXPECT_EQ(gif.replayed(), surface()) << "the last frame is not the picture at Stop";
 }
 
-TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
-    action("mnuSpeedCrawl").trigger();
-    ASSERT_TRUE(recordings().recordTo(folder.filePath("crawl.gif")));
-    press();
-    advance(10 * second);
-    press();
-    ASSERT_TRUE(recordings().stopRecording());
-    const auto bytes = contentsOf(folder.filePath("crawl.gif"));
-    EXPECT_GT(bytes.size(), 0u);
-    EXPECT_LT(bytes.size(), 20'000u);
-    GifReader gif(bytes);
-    ASSERT_NE(gif.gif(), nullptr);
-    // 20 passes a second, each shown: only a pass that changed nothing adds no frame.
-    EXPECT_GT(gif.frames(), 150);
-    EXPECT_NEAR(gif.totalDelay(), 1000, 1);
-    EXPECT_EQ(gif.replayed(), surface());
-}
-
 // A folder that cannot be written, or a pipe in place of the file, is said at once with its
 // reason; nothing starts, and the pipe stays a pipe.
 TEST_F(RecordingTest, AFolderThatCannotBeWrittenOrAPipeIsSaidAtOnceAndNothingStarts) {
@@ -157,7 +137,7 @@ TEST_F(RecordingTest, ClosingTheWindowFinishesTheRecordingFirst) {
     EXPECT_EQ(gif.replayed(), surface());
 }
 
-TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
+TEST_F(RecordingTest, TenMinutesEndTheRecordingWithAMessageThatNamesTheLimit) {
     action("mnuSpeedCrawl").trigger();
     press();
     ASSERT_TRUE(recordings().recordTo(folder.filePath("long.gif")));
@@ -168,16 +148,11 @@ TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
     QMessageBox* message = waitForTopLevel<QMessageBox>("recordLimitMessage");
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains("long.gif")) << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains("limit of ten minutes")) << message->text().toStdString();
     message->accept();
     EXPECT_TRUE(state.running);
     press();
-    const auto bytes = contentsOf(folder.filePath("long.gif"));
-    ASSERT_FALSE(bytes.empty()) << "no long.gif";
-    GifReader gif(bytes);
-    ASSERT_NE(gif.gif(), nullptr);
-    // Ten minutes, and the frame under way when they were up.
-    EXPECT_GE(gif.totalDelay(), 60000);
-    EXPECT_LE(gif.totalDelay(), 60005);
+    EXPECT_FALSE(contentsOf(folder.filePath("long.gif")).empty()) << "no long.gif";
 }
 
 TEST_F(RecordingTest, RecordAnimationComesAfterCopyPictureWithCtrlR) {
@@ -186,38 +161,4 @@ TEST_F(RecordingTest, RecordAnimationComesAfterCopyPictureWithCtrlR) {
     ASSERT_NE(copy, items.end());
     EXPECT_EQ(*(copy + 1), &action("mnuRecord"));
     EXPECT_TRUE(action("mnuRecord").shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+R"))));
-}
-
-// A recording made at the window's zoom shows each surface pixel as an exact block, in either
-// format, and ends on the picture at Stop.
-TEST_F(RecordingTest, ARecordingAtTheWindowsZoomIsThePictureInExactBlocks) {
-    for (const char* name : {"zoomed.gif", "zoomed.webp"}) {
-        session.setZoom(2);
-        action("mnuSpeedSlow").trigger();
-        press();
-        ASSERT_TRUE(recordings().recordTo(folder.filePath(name)));
-        advance(2 * second);
-        press();
-        ASSERT_TRUE(recordings().stopRecording()) << name;
-        const QImage expected = pictureOf(raster(), 2);
-        ASSERT_EQ(expected.size(), QSize(640, 400));
-        const auto* words = reinterpret_cast<const std::uint32_t*>(expected.constBits());
-        const std::vector<std::uint32_t> blocks(words, words + 640 * 400);
-        const auto bytes = contentsOf(folder.filePath(name));
-        if (QString::fromLatin1(name).endsWith(".gif")) {
-            GifReader gif(bytes);
-            ASSERT_NE(gif.gif(), nullptr) << name;
-            EXPECT_EQ(gif.width(), 640);
-            EXPECT_EQ(gif.height(), 400);
-            EXPECT_EQ(gif.replayed(), blocks) << name;
-        } else {
-            WebpReader webp(bytes);
-            ASSERT_TRUE(webp.valid()) << name;
-            EXPECT_EQ(webp.width(), 640);
-            EXPECT_EQ(webp.height(), 400);
-            EXPECT_GT(webp.frames(), 30);
-            EXPECT_EQ(webp.endOf(webp.frames() - 1), 2000);
-            EXPECT_EQ(webp.pictureAfter(webp.frames() - 1), blocks) << name;
-        }
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "loop/frame_schedule.h"
 #include "session/walk_session.h"
+#include "support/test_clock.h"
 #include "view/surface_view.h"
 #include "walk/walk_loop.h"
 #include "window/form1.h"
@@ -18,17 +19,6 @@
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
-
-// The window loop's clock: the system's steady clock until a test takes it over; from then on it
-// stands still but for a tick at every reading and what the test moves it on by.
-struct TestClock {
-    static constexpr std::int64_t tickNs = 20'000;
-
-    std::int64_t read() { return manual ? now += tickNs : FrameSchedule::steadyClock(); }
-
-    bool manual = false;
-    std::int64_t now = 0;
-};
 
 // A shown main window with its own walk state and random source.
 class WindowTest : public ::testing::Test {
@@ -58,10 +48,7 @@ protected:
     }
 
     // Takes the loop's clock over, before the walk starts, so that time passes only by advance().
-    void takeOverClock() {
-        clock.now = FrameSchedule::steadyClock();
-        clock.manual = true;
-    }
+    void takeOverClock() { clock.takeOver(); }
 
     // Moves the taken-over clock on by this much, a millisecond at a time, running the loop's
     // turns as its timer would.

@@ -1,0 +1,176 @@
+#include "record/animation_recording.h"
+#include "record/picture_file.h"
+#include "session/walk_session.h"
+#include "support/full_disk.h"
+#include "support/gif_reader.h"
+#include "support/test_clock.h"
+#include "support/webp_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t second = 1'000'000'000;
+
+std::vector<std::uint8_t> contentsOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+// A session on a clock the test moves, with a folder to record into and no window.
+class RecordingTest : public ::testing::Test {
+protected:
+    RecordingTest() {
+        clock.takeOver();
+        session.startUp();
+    }
+
+    // Moves the clock on by this much, a millisecond at a time, running the loop's turns as its
+    // timer would.
+    void advance(std::int64_t ns) {
+        const std::int64_t end = clock.now + ns;
+        while (clock.now < end) {
+            clock.now += 1'000'000;
+            if (session.walkLoop().isRunning()) session.walkLoop().runTurn();
+        }
+    }
+
+    std::vector<std::uint32_t> surface() {
+        return {session.raster().words(),
+                session.raster().words() + Raster::width * Raster::height};
+    }
+
+    TestClock clock;
+    WalkSession session{[this] { return clock.read(); }};
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+// At Crawl every pass is shown: ten seconds make a small file, which lasts ten seconds and ends
+// on the picture at Stop.
+TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
+    session.setSpeed(20);
+    AnimationRecording recording(folder.filePath("crawl.gif"), session.raster(),
+                                 session.walkLoop());
+    ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
+    session.setRunning(true);
+    advance(10 * second);
+    session.setRunning(false);
+    ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
+    const auto bytes = contentsOf(folder.filePath("crawl.gif"));
+    EXPECT_GT(bytes.size(), 0u);
+    EXPECT_LT(bytes.size(), 20'000u);
+    GifReader gif(bytes);
+    ASSERT_NE(gif.gif(), nullptr);
+    // 20 passes a second, each shown: only a pass that changed nothing adds no frame.
+    EXPECT_GT(gif.frames(), 150);
+    EXPECT_NEAR(gif.totalDelay(), 1000, 1);
+    EXPECT_EQ(gif.replayed(), surface());
+}
+
+// Ten minutes end the recording by itself, with its file whole: ten minutes, and the frame under
+// way when they were up.
+TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
+    session.setSpeed(20);
+    session.setRunning(true);
+    AnimationRecording recording(folder.filePath("long.webp"), session.raster(),
+                                 session.walkLoop());
+    std::vector<bool> stops;
+    QObject::connect(&recording, &AnimationRecording::stoppedByItself,
+                     [&](bool complete) { stops.push_back(complete); });
+    ASSERT_TRUE(recording.start());
+    advance(AnimationRecording::longestNs - second);
+    EXPECT_TRUE(recording.running());
+    advance(2 * second);
+    EXPECT_FALSE(recording.running());
+    EXPECT_EQ(stops, std::vector{true});
+    EXPECT_EQ(recording.limitReached(), AnimationRecording::Limit::length);
+    EXPECT_EQ(recording.limitName(), "ten minutes");
+    EXPECT_TRUE(recording.finish()) << "a finished recording is finished again";
+    WebpReader webp(contentsOf(folder.filePath("long.webp")));
+    ASSERT_TRUE(webp.valid());
+    EXPECT_GE(webp.endOf(webp.frames() - 1), 600'000);
+    EXPECT_LE(webp.endOf(webp.frames() - 1), 600'050);
+}
+
+// A recording at a zoom shows each surface pixel as an exact block, in either format, and ends
+// on the picture at Stop.
+TEST_F(RecordingTest, ARecordingAtAZoomIsThePictureInExactBlocks) {
+    session.setSpeed(200);
+    for (const char* name : {"zoomed.gif", "zoomed.webp"}) {
+        AnimationRecording recording(folder.filePath(name), session.raster(), session.walkLoop(),
+                                     2);
+        ASSERT_TRUE(recording.start()) << name;
+        session.setRunning(true);
+        advance(2 * second);
+        session.setRunning(false);
+        ASSERT_TRUE(recording.finish()) << name;
+        const QImage expected = pictureOf(session.raster(), 2);
+        const auto* words = reinterpret_cast<const std::uint32_t*>(expected.constBits());
+        const std::vector<std::uint32_t> blocks(words, words + 640 * 400);
+        const auto bytes = contentsOf(folder.filePath(name));
+        if (std::string(name).ends_with(".gif")) {
+            GifReader gif(bytes);
+            ASSERT_NE(gif.gif(), nullptr) << name;
+            EXPECT_EQ(gif.width(), 640);
+            EXPECT_EQ(gif.height(), 400);
+            EXPECT_EQ(gif.replayed(), blocks) << name;
+        } else {
+            WebpReader webp(bytes);
+            ASSERT_TRUE(webp.valid()) << name;
+            EXPECT_EQ(webp.width(), 640);
+            EXPECT_EQ(webp.height(), 400);
+            EXPECT_GT(webp.frames(), 30);
+            EXPECT_EQ(webp.endOf(webp.frames() - 1), 2000);
+            EXPECT_EQ(webp.pictureAfter(webp.frames() - 1), blocks) << name;
+        }
+    }
+}
+
+// A disk that fills up stops a recording of either format at once with the system's reason,
+// leaves nothing and keeps the older file; a name of neither format, or a pipe, starts nothing.
+TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
+    const QString pipe = folder.filePath("pipe.gif");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    for (const auto& [name, reason] :
+         {std::pair{"pipe.gif", "It is not a regular file"},
+          std::pair{"walk.bmp", "Its name does not end in .gif or .webp"},
+          std::pair{"missing/walk.webp", "No such file or directory"}}) {
+        AnimationRecording recording(folder.filePath(name), session.raster(), session.walkLoop());
+        EXPECT_FALSE(recording.start()) << name;
+        EXPECT_EQ(recording.problem().toStdString(), reason);
+    }
+    FullDisk disk(folder.filePath("full").toStdString());
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.reason;
+    session.setRunning(true);
+    for (const char* name : {"walk.gif", "walk.webp"}) {
+        const QString path = folder.filePath("full/") + QString::fromLatin1(name);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old animation");
+        }
+        AnimationRecording recording(path, session.raster(), session.walkLoop());
+        ASSERT_TRUE(recording.start()) << name;
+        for (int i = 0; i < 200 && recording.running(); ++i)
+            advance(second / 10);
+        EXPECT_FALSE(recording.running()) << name << ": the recording went on on a full disk";
+        EXPECT_EQ(recording.problem().toStdString(), "No space left on device") << name;
+        EXPECT_FALSE(recording.finish());
+        EXPECT_EQ(QDir(folder.filePath("full")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(name)});
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the old animation");
+        kept.remove();
+    }
+}
