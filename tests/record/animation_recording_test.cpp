@@ -1,6 +1,7 @@
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
 #include "session/walk_session.h"
+#include "support/file_contents.h"
 #include "support/full_disk.h"
 #include "support/gif_reader.h"
 #include "support/test_clock.h"
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr std::int64_t second = 1'000'000'000;
-
-std::vector<std::uint8_t> contentsOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    return {bytes.begin(), bytes.end()};
-}
 
 // A session on a clock the test moves, with a folder to record into and no window.
 class RecordingTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "design/version.h"
 #include "record/animation_recording.h"
+#include "support/file_contents.h"
 #include "support/full_disk.h"
 #include "support/gif_reader.h"
 #include "window/recording_actions.h"
@@ -16,13 +17,6 @@
 namespace {
 
 constexpr std::int64_t second = 1'000'000'000;
-
-std::vector<std::uint8_t> contentsOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    return {bytes.begin(), bytes.end()};
-}
 
 // The window on a clock the test moves, with a folder to record into.
 class RecordingTest : public WindowTest {
