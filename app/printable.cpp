@@ -1,26 +1,17 @@
 #include "app/printable.h"
 
+#include <utility>
+
 namespace {
 
+// The control characters with an escape of a letter of their own, as C writes them.
+constexpr std::pair<char16_t, char> lettered[] = {{u'\a', 'a'}, {u'\b', 'b'}, {u'\t', 't'},
+                                                  {u'\n', 'n'}, {u'\v', 'v'}, {u'\f', 'f'},
+                                                  {u'\r', 'r'}};
+
 QString escapeOf(QChar c) {
-    switch (c.unicode()) {
-    case '\a':
-        return QStringLiteral("\\a");
-    case '\b':
-        return QStringLiteral("\\b");
-    case '\t':
-        return QStringLiteral("\\t");
-    case '\n':
-        return QStringLiteral("\\n");
-    case '\v':
-        return QStringLiteral("\\v");
-    case '\f':
-        return QStringLiteral("\\f");
-    case '\r':
-        return QStringLiteral("\\r");
-    default:
-        break;
-    }
+    for (const auto& [control, letter] : lettered)
+        if (c.unicode() == control) return QStringLiteral("\\") + QLatin1Char(letter);
     if (c.unicode() < 0x100)
         return QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
     return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 #include "record/animation_recording.h"
 
 #include "design/backgrounds.h"
+#include "encoder/animation_format.h"
 #include "gif/gif_animation.h"
 #include "record/file_failure.h"
 #include "surface/raster.h"

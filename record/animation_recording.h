@@ -1,7 +1,6 @@
 #pragma once
 
 #include "encoder/animation_encoder.h"
-#include "encoder/animation_format.h"
 #include "encoder/encoder_thread.h"
 #include "record/save_file_output.h"
 

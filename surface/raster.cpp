@@ -123,28 +123,30 @@ void Raster::paintInside(int x1, int y1, int x2, int y2, std::uint32_t word) {
     }
 }
 
-// Where the line has room around its pen, a block of 4 x 3 pixels covers the pens of each two
-// points in turn: two neighbouring points lie within a pixel of each other, so their pens fit the
-// block from the smaller of their columns and rows, which the direction of the line gives. The
-// pixels of a block beyond the pens are background already: whatever is not background is a mark
-// this clear paints over.
+// Where the line has room around its pen, a block of 4 x 4 pixels covers the pens of each three
+// points in turn: three neighbouring points lie within two pixels of each other each way, so
+// their pens fit the block from the smallest of their columns and rows, which the direction of the
+// line gives. The pixels of a block beyond the pens are background already: whatever is not
+// background is a mark this clear paints over.
 void Raster::eraseLine(int x1, int y1, int x2, int y2, std::uint32_t word) {
-    if (std::min(x1, x2) < 1 || std::max(x1, x2) > width - 4 || std::min(y1, y2) < 1 ||
-        std::max(y1, y2) > height - 3) {
+    constexpr int points = 3;
+    constexpr int block = 4;
+    if (std::min(x1, x2) < points - 1 || std::max(x1, x2) > width - block ||
+        std::min(y1, y2) < points - 1 || std::max(y1, y2) > height - block) {
         paintLine(x1, y1, x2, y2, word);
         return;
     }
-    touch(std::min(y1, y2) - 1, std::max(y1, y2) + penWidth + 1);
+    touch(std::min(y1, y2) - (points - 1), std::max(y1, y2) + block);
     const Steps steps(x1, y1, x2, y2);
     std::uint32_t* const corner = &pixels[static_cast<std::size_t>(y1 * width + x1)] +
-                                  std::min<std::ptrdiff_t>(steps.alongX, 0) +
-                                  std::min<std::ptrdiff_t>(steps.alongY, 0);
+                                  std::min<std::ptrdiff_t>(steps.alongX, 0) * (points - 1) +
+                                  std::min<std::ptrdiff_t>(steps.alongY, 0) * (points - 1);
     std::uint64_t product = steps.product;
-    for (int i = 0; i <= steps.major; i += 2, product += 2 * steps.growth) {
+    for (int i = 0; i <= steps.major; i += points, product += points * steps.growth) {
         std::uint32_t* at = corner + i * steps.majorStep +
                             static_cast<std::ptrdiff_t>(product >> stepShift) * steps.minorStep;
-        for (int row = 0; row < 3; ++row, at += width)
-            std::fill_n(at, 4, word);
+        for (int row = 0; row < block; ++row, at += width)
+            std::fill_n(at, block, word);
     }
 }
 
