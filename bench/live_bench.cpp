@@ -328,6 +328,8 @@ int main(int argc, char* argv[]) {
         QTest::qWait(10);
     input.join();
     QTest::qWait(100);
+    // A recording that its limit ended on the way leaves counts of nothing to subtract from.
+    const bool endedEarly = !recordTo.isEmpty() && !recordings.isRecording();
     QElapsedTimer stopping;
     stopping.start();
     if (recordings.isRecording() && !recordings.stopRecording()) return 1;
@@ -338,8 +340,16 @@ int main(int argc, char* argv[]) {
     window.close();
 
     std::string recorded;
-    if (!recordTo.isEmpty()) {
-        char figures[512];
+    char figures[512];
+    if (endedEarly) {
+        std::fprintf(stderr, "morvane-live-bench: the recording stopped by itself before the end; "
+                             "only its memory is reported\n");
+        std::snprintf(figures, sizeof figures,
+                      ", \"recording_ended_early\": true, \"full_peak_rss_mb\": %.1f, "
+                      "\"peak_rss_mb\": %.1f, \"rss_after_stop_mb\": %.1f",
+                      fullPeakMegabytes, peakMegabytes, afterStopMegabytes);
+        recorded = figures;
+    } else if (!recordTo.isEmpty()) {
         std::snprintf(
             figures, sizeof figures,
             ", \"recorded_full_bytes_per_s\": %.0f, \"recorded_merged_percent\": {%s}, "
