@@ -11,11 +11,11 @@
 // direct.
 using RasterWalkEngine = BasicWalkEngine<RandomSource, Raster>;
 
-// One pass of the animation loop: three engine steps, then the position text.
+// One pass of the animation loop: three engine steps, then the position text. The steps run in a
+// loop, one copy of the step's code: three inlined copies ran an eighth slower.
 template <class Engine>
 MORVANE_ALWAYS_INLINE void runPass(Engine& engine, const WalkState& state, PositionText& text) {
-    engine.DPEngine();
-    engine.DPEngine();
-    engine.DPEngine();
+    for (int step = 0; step < 3; ++step)
+        engine.DPEngine();
     text.write(state.xpos, state.ypos);
 }
