@@ -5,8 +5,8 @@
 #include "design/options.h"
 #include "design/version.h"
 #include "design/zoom.h"
-#include "encoder/animation_format.h"
-#include "loop/speeds.h"
+#include "record/encoding/animation_format.h"
+#include "design/speeds.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

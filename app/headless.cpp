@@ -6,7 +6,7 @@
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
 #include "session/walk_session.h"
-#include "walk/walk_loop.h"
+#include "session/walk_loop.h"
 
 #include <cstdio>
 

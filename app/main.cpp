@@ -5,11 +5,11 @@
 #include "app/simulated_clock.h"
 #include "design/options.h"
 #include "design/version.h"
-#include "loop/speeds.h"
+#include "design/speeds.h"
 #include "screensaver/foreign_window.h"
 #include "session/walk_session.h"
-#include "view/full_screen_view.h"
-#include "window/form1.h"
+#include "window/full_screen_view.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "design/options.h"
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
-#include "loop/position_text.h"
-#include "loop/walk_pass.h"
+#include "walk/random_source.h"
+#include "walk/walk_state.h"
+#include "walk/position_text.h"
+#include "walk/walk_pass.h"
 #include "support/stamping_surface.h"
-#include "surface/raster.h"
-#include "surface/scaled_copy.h"
+#include "walk/raster.h"
+#include "walk/scaled_copy.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -14,12 +14,12 @@
 //                      [--screenshot FILE]
 
 #include "design/options.h"
-#include "loop/speeds.h"
+#include "design/speeds.h"
 #include "record/animation_recording.h"
 #include "session/walk_session.h"
-#include "view/full_screen_view.h"
-#include "view/surface_view.h"
-#include "window/form1.h"
+#include "window/full_screen_view.h"
+#include "window/surface_view.h"
+#include "window/main_window.h"
 #include "window/recording_actions.h"
 
 #include <QApplication>

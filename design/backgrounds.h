@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface/colour.h"
+#include "walk/colour.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/walk_state.h"
+#include "walk/walk_state.h"
 
 #include <array>
 #include <span>

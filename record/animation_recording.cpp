@@ -1,12 +1,12 @@
 #include "record/animation_recording.h"
 
 #include "design/backgrounds.h"
-#include "encoder/animation_format.h"
-#include "gif/gif_animation.h"
+#include "record/encoding/animation_format.h"
+#include "record/gif/gif_animation.h"
 #include "record/file_failure.h"
-#include "surface/raster.h"
-#include "walk/walk_loop.h"
-#include "webp/webp_animation.h"
+#include "walk/raster.h"
+#include "session/walk_loop.h"
+#include "record/webp/webp_animation.h"
 
 #include <algorithm>
 #include <cerrno>

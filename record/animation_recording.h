@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encoder/animation_encoder.h"
-#include "encoder/encoder_thread.h"
+#include "record/encoding/animation_encoder.h"
+#include "record/encoding/encoder_thread.h"
 #include "record/save_file_output.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "record/picture_file.h"
 
 #include "record/file_failure.h"
-#include "surface/raster.h"
-#include "surface/scaled_copy.h"
+#include "walk/raster.h"
+#include "walk/scaled_copy.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/random_source.h"
-#include "engine/walk_state.h"
-#include "loop/frame_schedule.h"
-#include "settings/preferences.h"
-#include "surface/raster.h"
-#include "walk/walk_loop.h"
+#include "walk/random_source.h"
+#include "walk/walk_state.h"
+#include "walk/frame_schedule.h"
+#include "session/preferences.h"
+#include "walk/raster.h"
+#include "session/walk_loop.h"
 
 #include <QObject>
 

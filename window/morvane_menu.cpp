@@ -2,7 +2,7 @@
 
 #include "design/backgrounds.h"
 #include "design/options.h"
-#include "loop/speeds.h"
+#include "design/speeds.h"
 #include "session/walk_session.h"
 
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #include "window/recording_actions.h"
 
-#include "encoder/animation_format.h"
+#include "record/encoding/animation_format.h"
 #include "record/animation_recording.h"
 #include "session/walk_session.h"
-#include "surface/raster.h"
+#include "walk/raster.h"
 #include "window/save_dialogs.h"
 
 #include <QDir>

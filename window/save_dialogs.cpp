@@ -1,6 +1,6 @@
 #include "window/save_dialogs.h"
 
-#include "settings/preferences.h"
+#include "session/preferences.h"
 
 #include <QDateTime>
 #include <QDir>

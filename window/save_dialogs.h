@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encoder/animation_format.h"
+#include "record/encoding/animation_format.h"
 
 #include <QMessageBox>
 #include <QString>

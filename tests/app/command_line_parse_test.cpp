@@ -2,7 +2,7 @@
 #include "design/backgrounds.h"
 #include "design/options.h"
 #include "design/version.h"
-#include "loop/speeds.h"
+#include "design/speeds.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "design/backgrounds.h"
 #include "design/options.h"
-#include "loop/speeds.h"
+#include "design/speeds.h"
 #include "session/walk_session.h"
 
 #include <QTemporaryDir>

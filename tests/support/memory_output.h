@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encoder/animation_output.h"
+#include "record/encoding/animation_output.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/journal.h"
-#include "surface/drawing_surface.h"
+#include "walk/drawing_surface.h"
 
 // A surface that writes each call into a journal as "Cls", "PSet x y #rrggbb",
 // "Line x1 y1 x2 y2 #rrggbb" or "BackColor #rrggbb".

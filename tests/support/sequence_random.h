@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/uniform_random.h"
+#include "walk/uniform_random.h"
 #include "support/journal.h"
 
 #include <cstdint>

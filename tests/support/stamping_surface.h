@@ -1,7 +1,7 @@
 #pragma once
 
-#include "surface/always_inline.h"
-#include "surface/drawing_surface.h"
+#include "walk/always_inline.h"
+#include "walk/drawing_surface.h"
 
 #include <array>
 #include <cstdint>

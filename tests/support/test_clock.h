@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loop/frame_schedule.h"
+#include "walk/frame_schedule.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "session/walk_session.h"
-#include "window/form1.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QFontInfo>

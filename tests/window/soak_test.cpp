@@ -3,7 +3,7 @@
 // then a close while running.
 
 #include "session/walk_session.h"
-#include "window/form1.h"
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "record/picture_file.h"
-#include "view/full_screen_view.h"
+#include "window/full_screen_view.h"
 #include "window/fixed_look.h"
 #include "window_fixture.h"
 

@@ -3,9 +3,9 @@
 // runs this with WAYLAND_DISPLAY set.
 
 #include "session/walk_session.h"
-#include "view/full_screen_view.h"
-#include "view/surface_view.h"
-#include "window/form1.h"
+#include "window/full_screen_view.h"
+#include "window/surface_view.h"
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QApplication>

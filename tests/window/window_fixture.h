@@ -1,11 +1,11 @@
 #pragma once
 
-#include "loop/frame_schedule.h"
+#include "walk/frame_schedule.h"
 #include "session/walk_session.h"
 #include "support/test_clock.h"
-#include "view/surface_view.h"
-#include "walk/walk_loop.h"
-#include "window/form1.h"
+#include "window/surface_view.h"
+#include "session/walk_loop.h"
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "design/version.h"
 #include "session/walk_session.h"
-#include "view/full_screen_view.h"
-#include "window/form1.h"
+#include "window/full_screen_view.h"
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QApplication>

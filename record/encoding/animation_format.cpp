@@ -1,0 +1,45 @@
+#include "record/encoding/animation_format.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// What follows the last dot of the file's name, the folders aside; nothing without a dot.
+std::optional<std::string_view> extensionOf(std::string_view path) {
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return name.substr(dot + 1);
+}
+
+} // namespace
+
+std::optional<FileFormat> formatOfPath(std::string_view path,
+                                       std::span<const FileFormatName> formats) {
+    const auto extension = extensionOf(path);
+    if (!extension) return std::nullopt;
+    for (const FileFormatName& name : formats) {
+        const std::string_view known = name.extension;
+        if (std::ranges::equal(*extension, known, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return name.format;
+    }
+    return std::nullopt;
+}
+
+std::string withExtension(std::string_view path, std::span<const FileFormatName> formats,
+                          std::size_t added) {
+    if (formatOfPath(path, formats)) return std::string(path);
+    return std::string(path) + "." + formats[added].extension;
+}
+
+std::string extensionsOf(std::span<const FileFormatName> formats) {
+    std::string names;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0) names += i + 1 == formats.size() ? " or " : ", ";
+        names += std::string(".") + formats[i].extension;
+    }
+    return names;
+}

@@ -1,0 +1,125 @@
+#include "record/encoding/frame_pool.h"
+
+#include "record/encoding/released_memory.h"
+
+#include <algorithm>
+#include <utility>
+
+FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
+    : deliver(std::move(deliver))
+    , limits(limits) {
+    this->limits.inFlight = std::max<std::uint64_t>(limits.inFlight, 1);
+    this->limits.heavyThreads = std::max(limits.heavyThreads, 1u);
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    workers.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        workers.emplace_back(&FramePool::work, this, i < this->limits.heavyThreads);
+}
+
+// Frames still queued are dropped; those being encoded finish, and none is delivered any more.
+FramePool::~FramePool() {
+    {
+        std::lock_guard guard(lock);
+        stopping = true;
+        tasks.clear();
+    }
+    anyJob.notify_all();
+    lightJob.notify_all();
+    progress.notify_all();
+    for (std::thread& worker : workers)
+        worker.join();
+    returnFreedMemory();
+}
+
+bool FramePool::submit(std::unique_ptr<Job> job, std::uint64_t weight) {
+    std::unique_lock guard(lock);
+    progress.wait(guard,
+                  [&] { return failed || inFlight == 0 || inFlight + weight <= limits.inFlight; });
+    if (failed) return false;
+    inFlight += weight;
+    tasks.push_back({firstUndelivered + results.size(), weight, std::move(job)});
+    results.push_back({std::nullopt, weight});
+    // One thread is woken, of those that may take the frame: a light one where one waits.
+    const bool light = weight < limits.heavy && idleLightThreads > 0;
+    guard.unlock();
+    (light ? lightJob : anyJob).notify_one();
+    return true;
+}
+
+bool FramePool::drain() {
+    std::unique_lock guard(lock);
+    progress.wait(guard, [this] { return failed || (results.empty() && !delivering); });
+    return !failed;
+}
+
+std::uint64_t FramePool::weightInFlight() const {
+    std::lock_guard guard(lock);
+    return inFlight;
+}
+
+std::string FramePool::problem() const {
+    std::lock_guard guard(lock);
+    return reason;
+}
+
+std::deque<FramePool::Task>::iterator FramePool::taskFor(bool takesHeavy) {
+    if (takesHeavy) return tasks.begin();
+    return std::ranges::find_if(tasks,
+                                [this](const Task& task) { return task.weight < limits.heavy; });
+}
+
+void FramePool::work(bool takesHeavy) {
+    std::unique_lock guard(lock);
+    while (true) {
+        if (!takesHeavy) ++idleLightThreads;
+        (takesHeavy ? anyJob : lightJob).wait(guard, [&] {
+            return stopping || taskFor(takesHeavy) != tasks.end();
+        });
+        if (!takesHeavy) --idleLightThreads;
+        if (stopping) return;
+        const auto next = taskFor(takesHeavy);
+        Task task = std::move(*next);
+        tasks.erase(next);
+        guard.unlock();
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        const bool encoded = task.job->encode(bytes, why);
+        task.job.reset();
+        guard.lock();
+        if (failed || stopping) continue;
+        if (!encoded) {
+            failWith(std::move(why));
+            continue;
+        }
+        results[static_cast<std::size_t>(task.number - firstUndelivered)].bytes = std::move(bytes);
+        deliverInOrder(guard);
+    }
+}
+
+void FramePool::deliverInOrder(std::unique_lock<std::mutex>& guard) {
+    if (delivering) return;
+    delivering = true;
+    while (!failed && !stopping && !results.empty() && results.front().bytes) {
+        Result next = std::move(results.front());
+        results.pop_front();
+        ++firstUndelivered;
+        guard.unlock();
+        std::string why;
+        const bool delivered = deliver(*next.bytes, why);
+        next.bytes.reset();
+        guard.lock();
+        inFlight -= next.weight;
+        if (!delivered) failWith(std::move(why));
+        progress.notify_all();
+    }
+    delivering = false;
+    progress.notify_all();
+}
+
+void FramePool::failWith(std::string why) {
+    if (failed) return;
+    failed = true;
+    reason = why.empty() ? "a frame could not be written" : std::move(why);
+    tasks.clear();
+    progress.notify_all();
+}

@@ -1,0 +1,97 @@
+#include "record/encoding/pooled_animation.h"
+
+#include <algorithm>
+#include <utility>
+
+PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height, int scale,
+                                 Pace pace, Timing timing, unsigned largeFrameThreads)
+    : output(output)
+    , pictureWidth(width)
+    , pictureHeight(height)
+    , pictureScale(scale)
+    , pace(pace)
+    , largeFrameThreads(largeFrameThreads)
+    , onScreen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    , timing(onScreen.size(), timing.unitNs, timing.shortest, timing.shortestLast,
+             [this](const std::vector<std::uint32_t>& picture, std::int64_t since,
+                    std::int64_t until) { return stand(picture, since, until); }) {}
+
+PooledAnimation::~PooledAnimation() = default;
+
+bool PooledAnimation::fail(const std::string& what) {
+    if (problem.empty()) problem = what;
+    return false;
+}
+
+bool PooledAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
+    std::vector<std::uint8_t> beginning;
+    if (!header(beginning)) return fail("the animation could not be begun");
+    if (!append(beginning.data(), beginning.size())) return fail(output.problem());
+    pool = std::make_unique<FramePool>(
+        [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
+            if (append(bytes.data(), bytes.size())) return true;
+            why = output.problem();
+            return false;
+        },
+        FramePool::Limits{pixelsInFlight, largeFrameThreads ? onScreen.size() + 1 : UINT64_MAX,
+                          largeFrameThreads});
+    timing.start(pixels, timeNs);
+    started = true;
+    return true;
+}
+
+bool PooledAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
+    if (!started) return fail("the animation was not started");
+    return timing.show(pixels, timeNs) || fail(pool->problem());
+}
+
+bool PooledAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
+    if (!started) return fail("the animation was not started");
+    started = false;
+    if (!timing.finish(pixels, timeNs) || !pool->drain()) return fail(pool->problem());
+    return end() || fail(output.problem());
+}
+
+bool PooledAnimation::append(const std::uint8_t* bytes, std::size_t count) {
+    if (!output.append(bytes, count)) return false;
+    written += count;
+    return true;
+}
+
+bool PooledAnimation::rewrite(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count) {
+    return output.overwrite(offset, bytes, count);
+}
+
+bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, std::int64_t since,
+                            std::int64_t until) {
+    FrameChange change;
+    change.since = since;
+    change.until = until;
+    const bool first = !std::exchange(anyFrame, true);
+    if (first) {
+        change.box = {0, 0, pictureWidth, pictureHeight};
+    } else {
+        change.box = changedBox(picture.data(), onScreen.data(), pictureWidth, pictureHeight);
+        if (change.box.empty()) change.box = {0, 0, 1, 1};
+    }
+    const DirtyBox box = change.box;
+    const auto boxWidth = static_cast<std::size_t>(box.right - box.left);
+    const std::size_t boxPixels = boxWidth * static_cast<std::size_t>(box.bottom - box.top);
+    change.now.reserve(boxPixels);
+    if (!first) change.before.reserve(boxPixels);
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::size_t from =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(pictureWidth) +
+            static_cast<std::size_t>(box.left);
+        const auto row = picture.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto shown = onScreen.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto width = static_cast<std::ptrdiff_t>(boxWidth);
+        change.now.insert(change.now.end(), row, row + width);
+        if (!first) change.before.insert(change.before.end(), shown, shown + width);
+        std::copy(row, row + width, shown);
+    }
+    const std::uint64_t weight =
+        boxPixels * static_cast<std::uint64_t>(pictureScale * pictureScale);
+    change.hurried = pace == Pace::realTime && pool->weightInFlight() > pool->weightLimit() / 2;
+    return pool->submit(jobFor(std::move(change)), weight);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "record/encoding/animation_encoder.h"
+#include "record/encoding/animation_output.h"
+#include "record/encoding/frame_pool.h"
+#include "record/encoding/frame_timing.h"
+#include "record/encoding/pace.h"
+#include "walk/changed_box.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What changed from one frame of an animation to the next: all a format needs to encode the
+// frame on its own.
+struct FrameChange {
+    // The box around what changed, in the picture's pixels: the whole picture for the first frame,
+    // and its top-left pixel, unchanged, when nothing changed.
+    DirtyBox box;
+    // The box's pixels as the frame shows them, and as the frame before showed them (empty for
+    // the first frame), row by row.
+    std::vector<std::uint32_t> now;
+    std::vector<std::uint32_t> before;
+    // When the frame is shown, in the timing's units since the start.
+    std::int64_t since = 0;
+    std::int64_t until = 0;
+    // Whether the encoder is behind the walk in real time, so the frame is to cost less effort.
+    bool hurried = false;
+
+    bool first() const { return before.empty(); }
+};
+
+// An animation of pictures at a whole-number scale whose frames are each encoded on their own,
+// on every core, and written in the order they stand: the format gives the file's beginning, a
+// job for each frame, and its end. FrameTiming decides the frames, on the pictures as they are
+// given; only the box that changed is widened to the scale, in the job. At most a few full
+// frames are in flight, so memory stays flat however long the animation.
+class PooledAnimation : public AnimationEncoder {
+public:
+    ~PooledAnimation() override;
+    PooledAnimation(const PooledAnimation&) = delete;
+    PooledAnimation& operator=(const PooledAnimation&) = delete;
+
+    bool start(const std::uint32_t* pixels, std::int64_t timeNs) final;
+    bool show(const std::uint32_t* pixels, std::int64_t timeNs) final;
+    bool finish(const std::uint32_t* pixels, std::int64_t timeNs) final;
+
+    std::size_t pixelCount() const final { return onScreen.size(); }
+    std::uint64_t bytesWritten() const final { return written; }
+    const std::string& error() const final { return problem; }
+
+    // The pixels of frames in flight at most: three whole frames of the largest recording.
+    static constexpr std::uint64_t pixelsInFlight = 3ULL * 1280 * 800;
+
+protected:
+    // How a format times its frames, as FrameTiming takes it.
+    struct Timing {
+        std::int64_t unitNs;
+        std::int64_t shortest;
+        std::int64_t shortestLast;
+    };
+
+    // Pictures are width x height words; the file shows them scale times as large each way. In
+    // real time a frame may be hurried when the encoder falls behind; in simulated time never.
+    // Frames larger than a whole picture at scale 1 are encoded on largeFrameThreads threads at
+    // the most, when the format needs much memory for them; on every core when it is 0.
+    PooledAnimation(AnimationOutput& output, int width, int height, int scale, Pace pace,
+                    Timing timing, unsigned largeFrameThreads = 0);
+
+    // The bytes before the first frame; false when they cannot be made.
+    virtual bool header(std::vector<std::uint8_t>& bytes) const = 0;
+    // The job that encodes the frame; it may run on any thread while others run.
+    virtual std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const = 0;
+    // Ends the file once every frame is written, through append and rewrite.
+    virtual bool end() = 0;
+
+    // Adds the bytes at the end of the file, and counts them; false when they could not be
+    // written.
+    bool append(const std::uint8_t* bytes, std::size_t count);
+    // Writes the bytes over those from the offset on.
+    bool rewrite(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
+
+    int width() const { return pictureWidth; }
+    int height() const { return pictureHeight; }
+    int scale() const { return pictureScale; }
+
+private:
+    // A picture stands as a frame: its change goes to the pool.
+    bool stand(const std::vector<std::uint32_t>& picture, std::int64_t since, std::int64_t until);
+    bool fail(const std::string& what);
+
+    AnimationOutput& output;
+    int pictureWidth;
+    int pictureHeight;
+    int pictureScale;
+    Pace pace;
+    unsigned largeFrameThreads;
+    // The picture as the frames given to the pool so far show it.
+    std::vector<std::uint32_t> onScreen;
+    bool started = false;
+    bool anyFrame = false;
+    FrameTiming timing;
+    std::atomic<std::uint64_t> written = 0;
+    std::string problem;
+    std::unique_ptr<FramePool> pool;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "record/encoding/animation_output.h"
+#include "record/encoding/pooled_animation.h"
+#include "record/gif/palette_index.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// An animated GIF of a picture: GIF89a, looping forever, one exact global palette, a first
+// frame of the whole picture, then frames of only the changed rectangle, each pixel a scale x
+// scale block. Delays are whole hundredths of a second with the remainder carried, so the
+// playing time follows the recorded time to within 1/100 s; a change less than 2/100 s after
+// the frame before waits until those 2/100 s are up, and a later change before then takes its
+// place. The frames are encoded on every core and written as they come. Pixels are 0xFFRRGGBB
+// words, rows of width words; times are nanoseconds on any clock.
+class GifAnimation final : public PooledAnimation {
+public:
+    // The palette holds every colour the picture can show, 256 at most; pictures are width x
+    // height words.
+    GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width = 320,
+                 int height = 200, int scale = 1);
+
+private:
+    bool header(std::vector<std::uint8_t>& bytes) const override;
+    std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
+    bool end() override;
+
+    std::vector<std::uint32_t> palette;
+    PaletteIndex index;
+};

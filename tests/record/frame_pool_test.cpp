@@ -1,0 +1,119 @@
+#include "record/encoding/frame_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A frame whose bytes are its number, taking a time of its own to encode, so that later frames
+// often finish first. It notes the weight being encoded at once, and fails if told to.
+class NumberedJob final : public FramePool::Job {
+public:
+    NumberedJob(int number, std::uint64_t weight, std::atomic<std::uint64_t>& encoding,
+                std::atomic<std::uint64_t>& mostEncoding, bool fails = false)
+        : number(number)
+        , weight(weight)
+        , encoding(encoding)
+        , mostEncoding(mostEncoding)
+        , fails(fails) {}
+
+    bool encode(std::vector<std::uint8_t>& bytes, std::string& why) override {
+        const std::uint64_t now = encoding += weight;
+        std::uint64_t most = mostEncoding;
+        while (now > most && !mostEncoding.compare_exchange_weak(most, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(number * 7919 % 13 * 150));
+        encoding -= weight;
+        if (fails) {
+            why = "frame " + std::to_string(number) + " could not be encoded";
+            return false;
+        }
+        bytes.assign({static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8)});
+        return true;
+    }
+
+private:
+    int number;
+    std::uint64_t weight;
+    std::atomic<std::uint64_t>& encoding;
+    std::atomic<std::uint64_t>& mostEncoding;
+    bool fails;
+};
+
+struct Delivered {
+    std::vector<int> numbers;
+    int refuseFrom = 1 << 30;
+
+    FramePool::Deliver deliver() {
+        return [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
+            if (static_cast<int>(numbers.size()) >= refuseFrom) {
+                why = "No space left on device";
+                return false;
+            }
+            numbers.push_back(bytes[0] | bytes[1] << 8);
+            return true;
+        };
+    }
+};
+
+} // namespace
+
+// However the threads finish, every frame is delivered once, in the order given, and the frames
+// in flight never weigh more than the limit; a frame heavier than the limit goes alone.
+TEST(FramePool, DeliversEveryFrameInOrderWithinTheWeightLimit) {
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        Delivered delivered;
+        std::atomic<std::uint64_t> encoding = 0;
+        std::atomic<std::uint64_t> mostEncoding = 0;
+        constexpr std::uint64_t limit = 10;
+        {
+            FramePool pool(delivered.deliver(), {limit, 1000, 1}, threads);
+            for (int number = 0; number < 300; ++number) {
+                const std::uint64_t weight = number % 50 == 49 ? 25 : 1 + number % 3;
+                ASSERT_TRUE(pool.submit(
+                    std::make_unique<NumberedJob>(number, weight, encoding, mostEncoding), weight));
+                ASSERT_LE(pool.weightInFlight(), std::max(limit, weight));
+            }
+            ASSERT_TRUE(pool.drain());
+            EXPECT_EQ(pool.weightInFlight(), 0u);
+        }
+        std::vector<int> expected(300);
+        for (int number = 0; number < 300; ++number)
+            expected[static_cast<std::size_t>(number)] = number;
+        EXPECT_EQ(delivered.numbers, expected) << "on " << threads << " threads";
+        EXPECT_LE(mostEncoding.load(), 25u);
+        if (threads > 1) {
+            EXPECT_GT(mostEncoding.load(), 3u) << "the frames were never encoded at once";
+        }
+    }
+}
+
+// A delivery that fails stops the pool: the next submits and the drain say so, with the reason,
+// and nothing after the failed frame is delivered.
+TEST(FramePool, AFailedDeliveryOrEncodingStopsThePoolWithItsReason) {
+    for (const bool encodingFails : {false, true}) {
+        Delivered delivered;
+        delivered.refuseFrom = encodingFails ? 1 << 30 : 5;
+        std::atomic<std::uint64_t> encoding = 0;
+        std::atomic<std::uint64_t> mostEncoding = 0;
+        FramePool pool(delivered.deliver(), {4, 1000, 1}, 4);
+        bool submitted = true;
+        for (int number = 0; submitted && number < 10'000; ++number)
+            submitted = pool.submit(std::make_unique<NumberedJob>(number, 1, encoding, mostEncoding,
+                                                                  encodingFails && number == 7),
+                                    1);
+        EXPECT_FALSE(submitted) << "frames were taken after the failure";
+        EXPECT_FALSE(pool.drain());
+        EXPECT_EQ(pool.problem(),
+                  encodingFails ? "frame 7 could not be encoded" : "No space left on device");
+        const std::size_t kept = encodingFails ? 7 : 5;
+        ASSERT_LE(delivered.numbers.size(), kept);
+        for (std::size_t i = 0; i < delivered.numbers.size(); ++i)
+            EXPECT_EQ(delivered.numbers[i], static_cast<int>(i));
+    }
+}

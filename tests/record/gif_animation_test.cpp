@@ -1,0 +1,129 @@
+#include "record/gif/gif_animation.h"
+#include "support/gif_reader.h"
+#include "support/memory_output.h"
+
+#include <algorithm>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t ms = 1'000'000;
+constexpr int pixelCount = 320 * 200;
+
+const std::vector<std::uint32_t> palette{0xFF000000, 0xFFC0C0C0, 0xFFFF0000, 0xFF00FF00,
+                                         0xFF0000FF};
+
+// A recording into memory.
+struct Recording {
+    MemoryOutput output;
+    std::vector<std::uint8_t>& bytes = output.bytes;
+    GifAnimation animation{output, palette};
+};
+
+std::vector<std::uint32_t> plain(std::uint32_t colour) {
+    return std::vector<std::uint32_t>(pixelCount, colour);
+}
+
+} // namespace
+
+TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame) {
+    Recording recording;
+    auto picture = plain(0xFFC0C0C0);
+    ASSERT_TRUE(recording.animation.start(picture.data(), 0));
+    picture[5 * 320 + 7] = 0xFFFF0000;
+    ASSERT_TRUE(recording.animation.show(picture.data(), 100 * ms));
+    ASSERT_TRUE(recording.animation.finish(picture.data(), 500 * ms));
+    EXPECT_EQ(recording.animation.bytesWritten(), recording.bytes.size());
+
+    ASSERT_GE(recording.bytes.size(), 6u);
+    EXPECT_EQ(std::string(recording.bytes.begin(), recording.bytes.begin() + 6), "GIF89a");
+    GifReader decoded(recording.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    EXPECT_EQ(decoded.gif()->SWidth, 320);
+    EXPECT_EQ(decoded.gif()->SHeight, 200);
+    const std::vector<std::uint32_t> colours = decoded.palette();
+    ASSERT_GE(colours.size(), palette.size());
+    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), colours.begin()));
+    EXPECT_TRUE(decoded.loops()) << "no NETSCAPE2.0 loop extension";
+    ASSERT_EQ(decoded.gif()->ImageCount, 2);
+    const GifImageDesc& first = decoded.gif()->SavedImages[0].ImageDesc;
+    EXPECT_EQ(first.Width * first.Height, pixelCount);
+    const GifImageDesc& change = decoded.gif()->SavedImages[1].ImageDesc;
+    EXPECT_EQ(change.Left, 7);
+    EXPECT_EQ(change.Top, 5);
+    EXPECT_EQ(change.Width * change.Height, 1) << "a later frame holds only the changed rectangle";
+    EXPECT_EQ(decoded.delayOf(0), 10);
+    EXPECT_EQ(decoded.delayOf(1), 40);
+    EXPECT_EQ(decoded.replayed(), picture);
+}
+
+// Frames at 60 a second come every 1.67 hundredths: each delay is at least two hundredths, a
+// change that comes sooner waits for them and is shown then, so the file has a frame every
+// 2/100 s, and the delays add up to the recorded time, however soon after the last change the
+// recording ends.
+TEST(GifAnimation, DelaysAreTwoHundredthsAtSixtyChangesASecondAndAddUpToTheRecordedTime) {
+    const std::int64_t frameNs = 16'666'667;
+    for (const std::int64_t endAfterNs :
+         {std::int64_t{0}, 4 * ms, 10 * ms, 16 * ms, 25 * ms, 40 * ms}) {
+        Recording recording;
+        auto picture = plain(0xFF000000);
+        ASSERT_TRUE(recording.animation.start(picture.data(), 5000 * ms));
+        int frames = 0;
+        std::int64_t t = 5000 * ms + frameNs;
+        for (; t < 8000 * ms; t += frameNs, ++frames) {
+            picture[static_cast<std::size_t>(frames * 97 % pixelCount)] = palette[1 + frames % 4];
+            ASSERT_TRUE(recording.animation.show(picture.data(), t));
+        }
+        picture[0] = 0xFF00FF00;
+        const std::int64_t end = t - frameNs + endAfterNs;
+        ASSERT_TRUE(recording.animation.finish(picture.data(), end));
+        GifReader decoded(recording.bytes);
+        ASSERT_NE(decoded.gif(), nullptr);
+        const int images = decoded.gif()->ImageCount;
+        EXPECT_GE(images, frames * 2 / 3 * 29 / 30) << "ending " << endAfterNs << " ns late";
+        for (int i = 0; i < images; ++i) {
+            EXPECT_GE(decoded.delayOf(i), 2) << "frame " << i;
+            EXPECT_LE(decoded.delayOf(i), i + 1 < images ? 2 : 5) << "frame " << i;
+        }
+        EXPECT_EQ(decoded.totalDelay(), (end - 5000 * ms) / (10 * ms))
+            << "ending " << endAfterNs << " ns late";
+        EXPECT_EQ(decoded.replayed(), picture) << "the last frame is not the picture at the end";
+    }
+}
+
+TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
+    Recording recording;
+    auto picture = plain(0xFF0000FF);
+    ASSERT_TRUE(recording.animation.start(picture.data(), 0));
+    for (int i = 1; i < 300; ++i)
+        ASSERT_TRUE(recording.animation.show(picture.data(), i * 10 * ms));
+    picture[100] = 0xFFFF0000;
+    ASSERT_TRUE(recording.animation.show(picture.data(), 3000 * ms));
+    ASSERT_TRUE(recording.animation.finish(picture.data(), 3100 * ms));
+    GifReader decoded(recording.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    ASSERT_EQ(decoded.gif()->ImageCount, 2);
+    EXPECT_EQ(decoded.delayOf(0), 300);
+    EXPECT_EQ(decoded.delayOf(1), 10);
+}
+
+// A disk that fills up halfway through fails the animation, and no byte is counted that was not
+// written.
+TEST(GifAnimation, AWriteThatFailsIsReported) {
+    const auto record = [](MemoryOutput& output) {
+        GifAnimation animation(output, palette);
+        auto picture = plain(0xFF000000);
+        bool ok = animation.start(picture.data(), 0);
+        for (int i = 1; ok && i < 50; ++i) {
+            picture[static_cast<std::size_t>(i * 1013 % pixelCount)] = palette[1 + i % 4];
+            ok = animation.show(picture.data(), i * 30 * ms);
+        }
+        ok = ok && animation.finish(picture.data(), 2000 * ms);
+        EXPECT_LE(animation.bytesWritten(), output.bytes.size());
+        return ok ? std::string() : animation.error();
+    };
+    EXPECT_EQ(reasonOfAFullDisk(record), "No space left on device");
+}

@@ -1,0 +1,268 @@
+#include "walk/random_source.h"
+#include "walk/walk_state.h"
+#include "support/journal.h"
+#include "support/recording_surface.h"
+#include "support/scripted_random.h"
+#include "support/test_walk_engine.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+std::string pset(int x, int y, int palette) {
+    return "PSet " + std::to_string(x) + " " + std::to_string(y) + " " +
+           RecordingSurface::hex(QBColor(palette));
+}
+
+// One engine wired to a scripted source and a recording surface, with the pixel at (100, 100)
+// heading right and the default settings.
+struct Rig {
+    Rig() {
+        state.drawobject = 1;
+        state.pixelspacing = 1;
+        state.refreshmode = 3;
+        state.colorset = 1;
+        state.direction = 3;
+        state.xpos = 100;
+        state.ypos = 100;
+    }
+
+    // What reached the surface, without the draws and reseeds.
+    Calls surfaceCalls() const {
+        Calls calls;
+        for (const auto& entry : journal.all())
+            if (entry != "draw" && entry != "reseed") calls.push_back(entry);
+        return calls;
+    }
+
+    void step() {
+        engine.DPEngine();
+        EXPECT_TRUE(random.exhausted()) << "the engine drew less often than the test scripted";
+    }
+
+    Journal journal;
+    ScriptedRandom random{journal};
+    RecordingSurface surface{journal};
+    WalkState state;
+    TestWalkEngine engine{state, random, surface};
+};
+
+constexpr std::pair<int, int> wander(int r) {
+    return {r, 3};
+}
+constexpr std::pair<int, int> heading(int h) {
+    return {h, 9};
+}
+constexpr std::pair<int, int> colour(int k) {
+    return {k, 16};
+}
+
+} // namespace
+
+TEST(EngineStep, MovesByTheHeadingTable) {
+    struct Case {
+        int heading, spacing, dx, dy;
+    };
+    const Case cases[] = {{1, 1, 0, -1}, {2, 1, 1, -1}, {3, 1, 1, 0}, {4, 1, 1, 1}, {5, 1, 0, 0},
+                          {6, 4, 0, 0},  {7, 1, 0, 0},  {8, 6, 0, 0}, {4, 6, 6, 6}, {2, 3, 3, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("heading " + std::to_string(c.heading) + ", spacing " +
+                     std::to_string(c.spacing));
+        Rig rig;
+        rig.state.direction = c.heading;
+        rig.state.pixelspacing = c.spacing;
+        rig.random.then({wander(0), colour(9)});
+        rig.step();
+        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100 + c.dx, 100 + c.dy, 9)});
+        EXPECT_EQ(rig.state.direction, c.heading);
+        EXPECT_EQ(rig.state.pixcolor, 9);
+    }
+}
+
+TEST(EngineStep, WanderChoiceGivesOneOrTwoMarks) {
+    Rig once;
+    once.random.then({wander(0), colour(1)});
+    once.step();
+    EXPECT_EQ(once.surfaceCalls(), Calls{pset(101, 100, 1)});
+
+    Rig twice;
+    twice.random.then({wander(1), colour(1), colour(2)});
+    twice.step();
+    EXPECT_EQ(twice.surfaceCalls(), (Calls{pset(101, 100, 1), pset(102, 100, 2)}));
+    EXPECT_EQ(twice.state.direction, 3);
+}
+
+TEST(EngineStep, FreshHeadingDrivesBothMovesInDrawOrder) {
+    Rig rig;
+    rig.random.then({wander(2), heading(4), colour(5), colour(6)});
+    rig.step();
+    const Calls expected{"reseed",          "draw",   "draw", "reseed",         "draw",
+                         pset(101, 101, 5), "reseed", "draw", pset(102, 102, 6)};
+    EXPECT_EQ(rig.journal.all(), expected);
+    EXPECT_EQ(rig.state.direction, 4);
+}
+
+TEST(EngineStep, FreshStopHeadingKeepsThePixelInPlace) {
+    Rig rig;
+    rig.random.then({wander(2), heading(7), colour(1), colour(2)});
+    rig.step();
+    EXPECT_EQ(rig.surfaceCalls(), (Calls{pset(100, 100, 1), pset(100, 100, 2)}));
+}
+
+TEST(EngineStep, HeadingZeroIsPickedAgainBeforeEachMove) {
+    Rig rig;
+    rig.state.direction = 0;
+    rig.random.then({wander(0), heading(0), colour(3)});
+    rig.step();
+    EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100, 100, 3)});
+    EXPECT_EQ(rig.state.direction, 0);
+
+    rig.journal.clear();
+    rig.random.then({wander(2), heading(0), heading(0), colour(4), heading(1), colour(5)});
+    rig.step();
+    EXPECT_EQ(rig.surfaceCalls(), (Calls{pset(100, 100, 4), pset(100, 99, 5)}));
+    EXPECT_EQ(rig.state.direction, 1);
+}
+
+TEST(EngineStep, WrapsToTheOppositeEdge) {
+    struct Case {
+        int x, y, heading, spacing, wrappedX, wrappedY, wraps;
+    };
+    const Case cases[] = {
+        {318, 100, 3, 6, 0, 100, 1}, {320, 100, 3, 1, 0, 100, 1}, {319, 100, 3, 1, 320, 100, 0},
+        {100, 2, 1, 6, 100, 200, 1}, {100, 1, 1, 1, 100, 0, 0},   {320, 0, 2, 1, 0, 200, 2},
+        {100, 200, 4, 1, 101, 0, 1}, {320, 200, 4, 1, 0, 0, 2},   {320, 200, 8, 5, 320, 200, 0},
+    };
+    for (const auto& c : cases) {
+        for (const int refreshmode : {1, 3}) {
+            SCOPED_TRACE("from " + std::to_string(c.x) + "," + std::to_string(c.y) + " heading " +
+                         std::to_string(c.heading) + " refresh " + std::to_string(refreshmode));
+            Rig rig;
+            rig.state.xpos = c.x;
+            rig.state.ypos = c.y;
+            rig.state.direction = c.heading;
+            rig.state.pixelspacing = c.spacing;
+            rig.state.refreshmode = refreshmode;
+            rig.random.then({wander(0), colour(12)});
+            rig.step();
+            Calls expected(refreshmode == 1 ? c.wraps : 0, "Cls");
+            expected.push_back(pset(c.wrappedX, c.wrappedY, 12));
+            EXPECT_EQ(rig.surfaceCalls(), expected);
+        }
+    }
+}
+
+TEST(EngineStep, RefreshAllTheTimeClearsBeforeEveryStepOnly) {
+    Rig rig;
+    rig.state.refreshmode = 2;
+    rig.state.xpos = 320;
+    rig.random.then({wander(1), colour(1), colour(2)});
+    rig.step();
+    EXPECT_EQ(rig.journal.all().front(), "Cls");
+    EXPECT_EQ(rig.surfaceCalls(), (Calls{"Cls", pset(0, 100, 1), pset(1, 100, 2)}));
+}
+
+TEST(EngineStep, NeverRefreshingRecordsOnlyDots) {
+    Journal journal;
+    RandomSource random;
+    RecordingSurface surface(journal);
+    WalkState state;
+    state.startUp(random);
+    TestWalkEngine engine(state, random, surface);
+    for (int i = 0; i < 2000; ++i) {
+        journal.clear();
+        engine.DPEngine();
+        EXPECT_EQ(journal.count("Cls"), 0);
+        EXPECT_EQ(journal.count("Line"), 0);
+        const int dots = journal.count("PSet");
+        ASSERT_TRUE(dots == 1 || dots == 2) << dots << " dots in step " << i;
+    }
+}
+
+TEST(EngineStep, LinesStartAtARandomPointInsideTheArea) {
+    const float largest = std::nextafter(1.0f, 0.0f);
+    Rig rig;
+    rig.state.drawobject = 2;
+    rig.state.refreshmode = 1;
+    rig.state.xpos = 320;
+    rig.random.then({wander(0), colour(14)});
+    rig.random.thenRaw({largest, largest});
+    rig.step();
+    const Calls expected{
+        "reseed", "draw", "reseed", "draw",
+        "Cls",    "draw", "draw",   "Line 319 199 0 100 " + RecordingSurface::hex(QBColor(14))};
+    EXPECT_EQ(rig.journal.all(), expected);
+
+    Rig origin;
+    origin.state.drawobject = 2;
+    origin.random.then({wander(0), colour(2)});
+    origin.random.thenRaw({0.0f, 0.0f});
+    origin.step();
+    EXPECT_EQ(origin.surfaceCalls(),
+              Calls{"Line 0 0 101 100 " + RecordingSurface::hex(QBColor(2))});
+}
+
+TEST(EngineStep, ColourSetsPickTheirPaletteIndices) {
+    struct Case {
+        int colorset, outcome, of, palette;
+    };
+    const Case cases[] = {{1, 0, 16, 0}, {1, 7, 16, 7}, {1, 15, 16, 15},
+                          {2, 0, 3, 0},  {2, 1, 3, 14}, {2, 2, 3, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("set " + std::to_string(c.colorset) + " outcome " + std::to_string(c.outcome));
+        Rig rig;
+        rig.state.colorset = c.colorset;
+        rig.random.then({wander(0), {c.outcome, c.of}});
+        rig.step();
+        EXPECT_EQ(rig.state.pixcolor, c.palette);
+        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(101, 100, c.palette)});
+    }
+}
+
+TEST(EngineStep, CodesOutsideTheTablesChangeNothing) {
+    for (const int colorset : {0, 3}) {
+        Rig rig;
+        rig.state.colorset = colorset;
+        rig.state.pixcolor = 7;
+        rig.random.then({wander(0)});
+        rig.step();
+        EXPECT_EQ(rig.journal.all(), (Calls{"reseed", "draw", "reseed", pset(101, 100, 7)}));
+    }
+    for (const int direction : {-1, 9}) {
+        Rig rig;
+        rig.state.direction = direction;
+        rig.random.then({wander(0), colour(1)});
+        rig.step();
+        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100, 100, 1)});
+    }
+    for (const int refreshmode : {0, 4}) {
+        Rig rig;
+        rig.state.refreshmode = refreshmode;
+        rig.state.xpos = 320;
+        rig.random.then({wander(0), colour(1)});
+        rig.step();
+        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(0, 100, 1)});
+    }
+}
+
+TEST(EngineStep, BrightSetPaintsAboutOneMarkInThreeBlack) {
+    Journal journal;
+    RandomSource random;
+    RecordingSurface surface(journal);
+    WalkState state;
+    state.startUp(random);
+    state.colorset = 2;
+    TestWalkEngine engine(state, random, surface);
+    for (int i = 0; i < 30000; ++i)
+        engine.DPEngine();
+    const double marks = journal.count("PSet");
+    int black = 0;
+    for (const auto& entry : journal.all())
+        black += entry.ends_with(RecordingSurface::hex(QBColor(0)));
+    EXPECT_NEAR(black / marks, 1.0 / 3.0, 0.01);
+}

@@ -1,0 +1,314 @@
+#include "window/main_window.h"
+
+#include "design/version.h"
+#include "session/walk_session.h"
+#include "window/full_screen_view.h"
+#include "window/surface_view.h"
+#include "window/fixed_look.h"
+#include "window/morvane_menu.h"
+#include "window/picture_actions.h"
+#include "window/position_label.h"
+#include "window/recording_actions.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr QColor valueBlue{0, 0, 255};
+// The design's fonts: the window's 8 point and the status label's 13.5 point bold, at 96 dots an
+// inch.
+constexpr int textPixels = 11;
+constexpr int statusPixels = 18;
+constexpr QSize clientSize{335, 248};
+constexpr QPoint windowPlace{110, 122};
+constexpr double fallbackFramesPerSecond = 60.0;
+
+// A control's place in the design at zoom 1, and its font. Labels size themselves to their text
+// and the surface to its scale, so only their top-left is given.
+struct ControlDesign {
+    const char* name;
+    QRect place;
+    int fontPixels;
+    bool bold;
+};
+
+constexpr std::array<ControlDesign, 7> controls{{
+    {"Picture1", {8, 8, 0, 0}, 0, false},
+    {"Command1", {48, 216, 89, 25}, textPixels, false},
+    {"Label5", {258, 216, 0, 0}, statusPixels, true},
+    {"Label4", {216, 232, 0, 0}, textPixels, false},
+    {"Label3", {216, 216, 0, 0}, textPixels, false},
+    {"Label2", {176, 232, 0, 0}, textPixels, false},
+    {"Label1", {176, 216, 0, 0}, textPixels, false},
+}};
+
+template <typename Label = QLabel>
+Label* makeLabel(QWidget& parent, const char* name, const char* text) {
+    auto* label = new Label(QString::fromLatin1(text), &parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setTextColour(QLabel& label, QColor colour) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+// A label sizes itself to its text and keeps its left and top; an unchanged text costs nothing.
+void setLabelText(QLabel& label, const QString& text) {
+    if (label.text() == text) return;
+    label.setText(text);
+    label.adjustSize();
+}
+
+// One frame of the screen the widget is on.
+std::int64_t frameIntervalNs(const QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    const double rate =
+        screen && screen->refreshRate() >= 20.0 ? screen->refreshRate() : fallbackFramesPerSecond;
+    return static_cast<std::int64_t>(1e9 / rate);
+}
+
+} // namespace
+
+Form1::Form1(WalkSession& session, QWidget* parent)
+    : QMainWindow(parent)
+    , session(session)
+    , Picture1(new SurfaceView(session.raster())) {
+    session.walkLoop().setFrameInterval([this] { return frameIntervalNs(*this); });
+    buildDesign();
+    Form_Load();
+    buildMenu();
+    layOut(session.zoom());
+    session.setZoom(fittingZoom(session.preferences().zoom()));
+    connect(&session.walkLoop(), &WalkLoop::frameDue, this, &Form1::paintFrame);
+}
+
+void Form1::buildDesign() {
+    Q_INIT_RESOURCE(resources);
+    setObjectName(QStringLiteral("Form1"));
+    // A fixed size at every zoom: no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/morvane.svg")));
+
+    auto* client = new QWidget;
+    client->setFixedSize(clientSize);
+    setCentralWidget(client);
+
+    Picture1->setParent(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+
+    Command1 = new QPushButton(QStringLiteral("Toggle On/Off"), client);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    Command1->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
+
+    Label5 = makeLabel(*client, "Label5", "Off");
+    Label5->setAlignment(Qt::AlignCenter);
+    Label4 = makeLabel(*client, "Label4", "Ypos");
+    Label3 = makeLabel(*client, "Label3", "Xpos");
+    Label2 = makeLabel<PositionLabel>(*client, "Label2", "Label2");
+    Label1 = makeLabel<PositionLabel>(*client, "Label1", "Label1");
+    Label1->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
+    Label2->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
+    Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
+    Command1->setFocus();
+}
+
+// The menu's check marks start on the settings that Form_Load has put in effect.
+void Form1::buildMenu() {
+    pictures = new PictureActions(session, *this);
+    recordings = new RecordingActions(session, *this);
+    menu = new MorvaneMenu(session, *menuBar());
+    addActions(menu->zoomKeys());
+    connectMenu();
+    applyFixedLook(*this);
+    setTextColour(*Label2, valueBlue);
+    setTextColour(*Label1, valueBlue);
+    move(windowPlace);
+}
+
+void Form1::connectMenu() {
+    connect(menu, &MorvaneMenu::fullScreenChosen, this, &Form1::setFullScreen);
+    connect(menu, &MorvaneMenu::savePictureChosen, pictures, &PictureActions::savePicture);
+    connect(menu, &MorvaneMenu::copyPictureChosen, pictures, &PictureActions::copyPicture);
+    connect(menu, &MorvaneMenu::recordChosen, recordings, &RecordingActions::toggle);
+    connect(menu, &MorvaneMenu::quitChosen, this, &Form1::quit);
+    connect(recordings, &RecordingActions::secondsRecorded, this, &Form1::showRecordingTime);
+    connect(recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
+        menu->nameRecordItem(on);
+        if (!on) setWindowTitle(designedTitle);
+    });
+    connect(&session, &WalkSession::zoomChanged, this, &Form1::layOut);
+    connect(&session, &WalkSession::runningChanged, this, [this](bool on) {
+        setLabelText(*Label5, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    });
+}
+
+void Form1::layOut(int factor) {
+    laidOutZoom = factor;
+    for (const ControlDesign& control : controls) {
+        auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name));
+        widget->move(control.place.topLeft() * factor);
+        if (control.fontPixels > 0)
+            widget->setFont(fixedFont(control.fontPixels * factor, control.bold));
+        if (!control.place.isEmpty()) widget->setFixedSize(control.place.size() * factor);
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->adjustSize();
+    }
+    Picture1->setScale(factor);
+    scaleFixedLook(*this, factor);
+    centralWidget()->setFixedSize(clientSize * factor);
+    setFixedSize(clientSize.width() * factor,
+                 clientSize.height() * factor + menuBar()->sizeHint().height());
+    updateViewItems();
+}
+
+void Form1::updateViewItems() {
+    std::array<bool, largestZoom> fits{};
+    for (int zoom = smallestZoom; zoom <= largestZoom; ++zoom)
+        fits[static_cast<std::size_t>(zoom - 1)] = zoomFits(zoom);
+    menu->enableZooms(fits);
+    menu->markFullScreen(isFullScreenShown());
+}
+
+bool Form1::zoomFits(int zoom) const {
+    const QScreen* onScreen = screen();
+    if (!onScreen) return zoom == smallestZoom;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int menuHeight = menuBar()->sizeHint().height() * zoom / laidOutZoom;
+    const QSize needed(clientSize.width() * zoom + frame.width(),
+                       clientSize.height() * zoom + menuHeight + frame.height());
+    const QSize available = onScreen->availableGeometry().size();
+    return zoom == smallestZoom ||
+           (needed.width() <= available.width() && needed.height() <= available.height());
+}
+
+int Form1::fittingZoom(int wanted) const {
+    int zoom = std::clamp(wanted, smallestZoom, largestZoom);
+    while (zoom > smallestZoom && !zoomFits(zoom))
+        --zoom;
+    return zoom;
+}
+
+FullScreenView& Form1::fullScreenView() {
+    if (!fullScreen) {
+        fullScreen = new FullScreenView(session.raster(), this);
+        fullScreen->setWindowFlag(Qt::Window);
+        fullScreen->setWindowTitle(windowTitle());
+        fullScreen->addActions(menu->commandActions());
+        connect(fullScreen, &FullScreenView::toggleRequested, Command1, &QPushButton::click);
+        connect(fullScreen, &FullScreenView::leaveRequested, this,
+                [this] { setFullScreen(false); });
+    }
+    return *fullScreen;
+}
+
+bool Form1::isFullScreenShown() const {
+    return fullScreen && fullScreen->isVisible();
+}
+
+// The window hides while the view is up, so that nothing of it stays in sight on another monitor
+// or for a screen reader, and comes back at the same place, size and zoom.
+void Form1::setFullScreen(bool on) {
+    if (on == isFullScreenShown()) return;
+    if (on) {
+        FullScreenView& view = fullScreenView();
+        if (screen()) view.setGeometry(screen()->geometry());
+        view.showFullScreen();
+        view.activateWindow();
+        hiddenUnderFullScreen = isVisible();
+        placeUnderFullScreen = pos();
+        hide();
+    } else {
+        if (std::exchange(hiddenUnderFullScreen, false)) {
+            move(placeUnderFullScreen);
+            show();
+            activateWindow();
+        }
+        fullScreen->hide();
+        Picture1->showAll();
+        showPosition();
+    }
+    updateViewItems();
+}
+
+void Form1::Form_Load() {
+    setWindowTitle(windowTitle() + QStringLiteral(" v%1.%2.%3")
+                                       .arg(morvaneVersionMajor)
+                                       .arg(morvaneVersionMinor)
+                                       .arg(morvaneVersionPatch));
+    designedTitle = windowTitle();
+    session.startUp();
+}
+
+// The label follows the session's running state.
+void Form1::Command1_Click() {
+    session.setRunning(!session.running());
+}
+
+void Form1::paintFrame() {
+    // Under the full-screen view the labels wait: they are set when the window comes back.
+    PositionText& position = session.walkLoop().positionText();
+    if (!isFullScreenShown() && position.takeChanged()) showPosition();
+    // Only the view on top is painted; the window under the full-screen view is painted whole
+    // when it comes back.
+    const DirtyBox changes = session.raster().takeDirty();
+    if (isFullScreenShown())
+        fullScreen->showChanges(changes);
+    else
+        Picture1->showChanges(changes);
+}
+
+// Enter toggles the walk as Space does when the button has the focus.
+void Form1::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Command1->hasFocus()) {
+        Command1->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Form1::showPosition() {
+    const PositionText& position = session.walkLoop().positionText();
+    if (*position.xText() == '\0') return; // no pass yet: the designed texts stay
+    Label1->showText(QString::fromLatin1(position.xText()));
+    Label2->showText(QString::fromLatin1(position.yText()));
+}
+
+// "Morvane v1.0.29 — recording 0:07"
+void Form1::showRecordingTime(int seconds) {
+    setWindowTitle(QStringLiteral("%1 \u2014 recording %2:%3")
+                       .arg(designedTitle)
+                       .arg(seconds / 60)
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+// The window comes back from full screen first: closing a hidden window would not end the
+// program.
+void Form1::quit() {
+    setFullScreen(false);
+    close();
+}
+
+// A recording in progress is finished, complete and playable, before the window closes.
+void Form1::closeEvent(QCloseEvent* event) {
+    setFullScreen(false);
+    if (recordings->isRecording()) recordings->stopRecording();
+    session.setRunning(false);
+    event->accept();
+}
