@@ -6,7 +6,6 @@
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
 #include "session/walk_session.h"
-#include "session/walk_loop.h"
 
 #include <cstdio>
 
@@ -36,22 +35,21 @@ int cutShort(const AnimationRecording& recording, double secondsAsked) {
 } // namespace
 
 int renderPicture(WalkSession& session, const CommandLine& command) {
-    session.walkLoop().runPassesNow(command.passes, [] { SimulatedClock::advance(passNs); });
+    session.runPasses(command.passes, [] { SimulatedClock::advance(passNs); });
     const QString reason =
         writePng(pictureOf(session.raster(), session.zoom()), command.renderPath);
     return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
 }
 
 int recordAnimation(WalkSession& session, const CommandLine& command) {
-    AnimationRecording recording(command.recordPath, session.raster(), session.walkLoop(),
-                                 session.zoom());
+    AnimationRecording recording(command.recordPath, session);
     if (!recording.start()) return refused(command.recordPath, recording.problem());
     const auto askedNs = static_cast<qint64>(command.seconds * 1e9);
     const qint64 end = SimulatedClock::now() + askedNs;
     session.setRunning(true);
     while (SimulatedClock::now() < end && recording.running()) {
         SimulatedClock::advance(stepNs);
-        session.walkLoop().runTurn();
+        session.runTurn();
     }
     session.setRunning(false);
     if (!recording.finish()) return refused(command.recordPath, recording.problem());

@@ -5,7 +5,6 @@
 #include "app/simulated_clock.h"
 #include "design/options.h"
 #include "design/version.h"
-#include "design/speeds.h"
 #include "screensaver/foreign_window.h"
 #include "session/walk_session.h"
 #include "window/full_screen_view.h"
@@ -35,21 +34,21 @@ void endNow() {
 }
 
 // What the command line sets for this run, through the session: the design's settings, and the
-// speed and the zoom without keeping them. A screensaver walks at Slow unless a speed is given or
-// was chosen before; a recording without a display at Slow unless a speed is given, whatever was
-// chosen before, so that it depends on its options alone. The window, if there is one, takes the
-// largest zoom up to the one asked for that fits its screen.
-void applySettings(WalkSession& session, const CommandLine& command, const Form1* window) {
+// speed and the zoom without keeping them. The window, if there is one, takes the largest zoom up
+// to the one asked for that fits its screen.
+void applySettings(WalkSession& session, const CommandLine& command, const MainWindow* window) {
     for (const OptionChoice* option : command.options)
         session.choose(*option);
     if (command.background) session.setBackground(*command.background);
-    if (command.speed)
-        session.setSpeed(*command.speed);
-    else if (!command.recordPath.isEmpty())
-        session.setSpeed(slowSpeed);
-    else if (command.screensaver || command.windowId)
-        session.setSpeed(session.preferences().speed().value_or(slowSpeed));
+    if (command.speed) session.setSpeed(*command.speed);
     if (command.zoom) session.setZoom(window ? window->fittingZoom(*command.zoom) : *command.zoom);
+}
+
+// What the walk is shown for, which sets its speed until one is given.
+WalkSession::Purpose purposeOf(const CommandLine& command) {
+    if (!command.recordPath.isEmpty()) return WalkSession::Purpose::recording;
+    if (command.screensaver || command.windowId) return WalkSession::Purpose::screensaver;
+    return WalkSession::Purpose::window;
 }
 
 // Renders or records on the session alone: no platform is loaded and no display is needed.
@@ -58,7 +57,8 @@ int runWithoutADisplay(int argc, char* argv[], const CommandLine& command) {
     // Recording runs on simulated time, which it moves itself.
     const FrameSchedule::Clock clock =
         command.recordPath.isEmpty() ? &FrameSchedule::steadyClock : &SimulatedClock::now;
-    WalkSession session(clock, command.seed ? &SimulatedClock::seeded : nullptr);
+    WalkSession session(clock, command.seed ? &SimulatedClock::seeded : nullptr,
+                        purposeOf(command));
     session.startUp();
     applySettings(session, command, nullptr);
     if (!command.renderPath.isEmpty()) return renderPicture(session, command);
@@ -94,8 +94,8 @@ int main(int argc, char* argv[]) {
         DisplayStartGuard guard(command.platform);
         application = std::make_unique<QApplication>(argc, argv);
     }
-    WalkSession session;
-    Form1 window(session);
+    WalkSession session(FrameSchedule::steadyClock, nullptr, purposeOf(command));
+    MainWindow window(session);
     applySettings(session, command, &window);
     QuitSignals quitSignals;
 
@@ -122,7 +122,7 @@ int main(int argc, char* argv[]) {
         session.setRunning(true);
         return application->exec();
     }
-    QObject::connect(&quitSignals, &QuitSignals::received, &window, &Form1::quit);
+    QObject::connect(&quitSignals, &QuitSignals::received, &window, &MainWindow::quit);
     window.show();
     if (command.fullScreen) window.setFullScreen(true);
     if (command.run) session.setRunning(true);

@@ -40,8 +40,8 @@ template <class Surface = Raster> struct Walk {
 void DPEngineSteps(benchmark::State& run) {
     Walk<> walk;
     for (auto _ : run)
-        walk.engine.DPEngine();
-    benchmark::DoNotOptimize(walk.state.xpos);
+        walk.engine.step();
+    benchmark::DoNotOptimize(walk.state.x);
     run.SetItemsProcessed(run.iterations());
 }
 BENCHMARK(DPEngineSteps);
@@ -50,8 +50,8 @@ BENCHMARK(DPEngineSteps);
 void FineClockDPEngineSteps(benchmark::State& run) {
     Walk<> walk(fineClock);
     for (auto _ : run)
-        walk.engine.DPEngine();
-    benchmark::DoNotOptimize(walk.state.xpos);
+        walk.engine.step();
+    benchmark::DoNotOptimize(walk.state.x);
     run.SetItemsProcessed(run.iterations());
 }
 BENCHMARK(FineClockDPEngineSteps);
@@ -63,19 +63,19 @@ template <class Surface>
 void SettingSteps(benchmark::State& run, const OptionChoice* mark, const OptionChoice* refresh,
                   int spacing) {
     Walk<Surface> walk;
-    walk.state.drawobject = mark->code;
-    walk.state.refreshmode = refresh->code;
-    walk.state.pixelspacing = spacing;
+    walk.state.mark = static_cast<Mark>(mark->code);
+    walk.state.refresh = static_cast<Refresh>(refresh->code);
+    walk.state.spacing = spacing;
     for (auto _ : run)
-        walk.engine.DPEngine();
-    benchmark::DoNotOptimize(walk.state.xpos);
+        walk.engine.step();
+    benchmark::DoNotOptimize(walk.state.x);
     run.SetItemsProcessed(run.iterations());
 }
 
 // Steps/<marks>/<refresh>/<spacing> and PlainSteps/... for dots and lines, the three refresh
 // modes, and spacing 1 and 6.
 const bool settingsRegistered = [] {
-    for (const OptionChoice& mark : drawObjectGroup.choices)
+    for (const OptionChoice& mark : markGroup.choices)
         for (const OptionChoice& refresh : refreshGroup.choices)
             for (const int spacing : {1, 6}) {
                 const std::string name =
@@ -175,7 +175,7 @@ void ScaledCopyFrames(benchmark::State& run) {
     constexpr int scale = 5;
     Walk<> walk;
     for (int i = 0; i < 100000; ++i)
-        walk.engine.DPEngine();
+        walk.engine.step();
     std::vector<std::uint32_t> scaled(static_cast<std::size_t>(Raster::width * scale) *
                                       Raster::height * scale);
     for (auto _ : run) {

@@ -222,7 +222,7 @@ int main(int argc, char* argv[]) {
     }
 
     WalkSession session;
-    Form1 window(session);
+    MainWindow window(session);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     QPushButton& button = window.toggleButton();
@@ -251,12 +251,12 @@ int main(int argc, char* argv[]) {
     double passesPerSecond = 0;
     const int windows = std::max(1, static_cast<int>(seconds));
     for (int i = 0; i < windows; ++i) {
-        const quint64 before = session.walkLoop().passCount();
+        const quint64 before = session.passCount();
         QElapsedTimer second;
         second.start();
         runFor(static_cast<int>(seconds * 1000) / windows);
         passesPerSecond =
-            std::max(passesPerSecond, static_cast<double>(session.walkLoop().passCount() - before) /
+            std::max(passesPerSecond, static_cast<double>(session.passCount() - before) /
                                           (static_cast<double>(second.nsecsElapsed()) / 1e9));
     }
     paints.recording = false;
@@ -279,14 +279,14 @@ int main(int argc, char* argv[]) {
         if (speed.passesPerSecond == 0) continue;
         session.setSpeed(speed.passesPerSecond);
         runFor(200);
-        const quint64 before = session.walkLoop().passCount();
+        const quint64 before = session.passCount();
         const double cpuBefore = cpuSeconds();
         const RecordingCount recordedBefore = countOf(recordings);
         QElapsedTimer timer;
         timer.start();
         runFor(static_cast<int>(pacedSeconds * 1000));
         const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        const double rate = static_cast<double>(session.walkLoop().passCount() - before) / wall;
+        const double rate = static_cast<double>(session.passCount() - before) / wall;
         const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / wall;
         const RecordingCount recordedAfter = countOf(recordings);
         if (speed.passesPerSecond == speeds.back().passesPerSecond)

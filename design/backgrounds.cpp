@@ -14,7 +14,7 @@ std::vector<std::uint32_t> surfaceColours() {
             words.push_back(wordOf(colour));
     };
     for (int index = 0; index < 16; ++index)
-        add(QBColor(index));
+        add(paletteColour(index));
     for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice)
         add(backgroundColour(choice));
     return words;

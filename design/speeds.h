@@ -24,3 +24,10 @@ inline constexpr std::array<Speed, 5> speeds{{
     {"slow", "mnuSpeedSlow", "Slow", slowSpeed},
     {"crawl", "mnuSpeedCrawl", "Crawl", 20},
 }};
+
+// The speed of that many passes a second; null for a rate of no speed.
+constexpr const Speed* speedOf(int passesPerSecond) {
+    for (const Speed& speed : speeds)
+        if (speed.passesPerSecond == passesPerSecond) return &speed;
+    return nullptr;
+}

@@ -4,8 +4,8 @@
 #include "record/encoding/animation_format.h"
 #include "record/gif/gif_animation.h"
 #include "record/file_failure.h"
+#include "session/walk_session.h"
 #include "walk/raster.h"
-#include "session/walk_loop.h"
 #include "record/webp/webp_animation.h"
 
 #include <algorithm>
@@ -24,13 +24,12 @@ std::unique_ptr<AnimationEncoder> encoderFor(FileFormat format, AnimationOutput&
 
 } // namespace
 
-AnimationRecording::AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk,
-                                       int zoom, QObject* parent)
+AnimationRecording::AnimationRecording(const QString& path, const WalkSession& session,
+                                       QObject* parent)
     : QObject(parent)
     , target(path)
-    , raster(raster)
-    , walk(walk)
-    , zoom(zoom)
+    , session(session)
+    , zoom(session.zoom())
     , file(path)
     , output(file) {}
 
@@ -46,28 +45,28 @@ bool AnimationRecording::start() {
     if (const QString refused = unwritableTarget(target); !refused.isEmpty())
         return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
-    const Pace pace = walk.realTime() ? Pace::realTime : Pace::simulated;
+    const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
     animation = encoderFor(*format, output, zoom, pace);
-    startNs = lastNs = walk.now();
-    if (!animation->start(raster.words(), startNs)) {
+    startNs = lastNs = session.now();
+    if (!animation->start(session.raster().words(), startNs)) {
         const QString why = writeProblem();
         cancel();
         return failWith(why);
     }
     encoder = std::make_unique<EncoderThread>(*animation, pace);
-    connect(&walk, &WalkLoop::frameDue, this, &AnimationRecording::recordFrame);
+    connect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
     return true;
 }
 
 qint64 AnimationRecording::recordedNs() const {
-    return std::max<qint64>((complete ? endNs : walk.now()) - startNs, 0);
+    return std::max<qint64>((complete ? endNs : session.now()) - startNs, 0);
 }
 
-void AnimationRecording::recordFrame(qint64 deadlineNs) {
+void AnimationRecording::recordFrame(const WalkFrame& frame) {
     if (!encoder) return;
-    lastNs = std::max(lastNs, deadlineNs);
+    lastNs = std::max(lastNs, frame.deadlineNs);
     ++shown;
-    if (!encoder->show(raster.words(), lastNs)) {
+    if (!encoder->show(frame.raster.words(), lastNs)) {
         encoder->drain();
         const QString why = writeProblem();
         cancel();
@@ -86,11 +85,11 @@ void AnimationRecording::recordFrame(qint64 deadlineNs) {
 bool AnimationRecording::finish() {
     if (complete) return true;
     if (!animation) return false;
-    disconnect(&walk, &WalkLoop::frameDue, this, &AnimationRecording::recordFrame);
+    disconnect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
     const bool encoded = encoder->drain();
     encoder.reset();
-    endNs = std::max(lastNs, walk.now());
-    if (!encoded || !animation->finish(raster.words(), endNs)) {
+    endNs = std::max(lastNs, session.now());
+    if (!encoded || !animation->finish(session.raster().words(), endNs)) {
         const QString why = writeProblem();
         animation.reset();
         discardFile();
@@ -104,7 +103,7 @@ bool AnimationRecording::finish() {
 }
 
 void AnimationRecording::cancel() {
-    disconnect(&walk, &WalkLoop::frameDue, this, &AnimationRecording::recordFrame);
+    disconnect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
     encoder.reset();
     animation.reset();
     discardFile();

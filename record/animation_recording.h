@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
-class Raster;
-class WalkLoop;
+class WalkSession;
+struct WalkFrame;
 
 // A recording of the walk as an animation: a frame for every frame the loop shows, encoded on
 // every core and written through a temporary file as it goes, which becomes the file only when
@@ -26,10 +26,9 @@ public:
     // The limit that ended a recording by itself, if one did.
     enum class Limit { none, length, size };
 
-    // Records what the loop shows of the raster into the file at path, once start succeeds: in
-    // the animation format its extension names, each surface pixel a zoom x zoom block.
-    AnimationRecording(const QString& path, const Raster& raster, WalkLoop& walk, int zoom = 1,
-                       QObject* parent = nullptr);
+    // Records the frames the session shows into the file at path, once start succeeds: in the
+    // animation format its extension names, each surface pixel a block of the session's zoom.
+    AnimationRecording(const QString& path, const WalkSession& session, QObject* parent = nullptr);
     ~AnimationRecording() override;
 
     // Opens the file and takes the picture as it stands as the first frame; false with the
@@ -48,7 +47,7 @@ public:
     QString limitName() const;
     // Why the recording could not be written.
     const QString& problem() const { return reason; }
-    // Nanoseconds recorded so far, on the loop's clock; once the file is made, the time it holds.
+    // Nanoseconds recorded so far, on the session's clock; once the file is made, the time it holds.
     qint64 recordedNs() const;
     Limit limitReached() const { return limit; }
     quint64 bytesWritten() const { return encoder ? encoder->bytesWritten() : 0; }
@@ -63,8 +62,8 @@ signals:
     void stoppedByItself(bool complete);
 
 private:
-    // Takes the frame due as the next picture of the animation.
-    void recordFrame(qint64 deadlineNs);
+    // Takes the frame shown as the next picture of the animation.
+    void recordFrame(const WalkFrame& frame);
     // Why writing failed: the encoder's reason, which names the system's, else the file's.
     QString writeProblem() const;
     bool failWith(const QString& why);
@@ -72,8 +71,7 @@ private:
     void discardFile();
 
     QString target;
-    const Raster& raster;
-    WalkLoop& walk;
+    const WalkSession& session;
     int zoom;
     QSaveFile file;
     SaveFileOutput output;

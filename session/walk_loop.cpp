@@ -26,7 +26,7 @@ WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& pixels,
 
 void WalkLoop::start() {
     schedule.setFrameInterval(frameInterval());
-    schedule.start(passesPerSecond);
+    schedule.start(schedule.passRate());
     running = true;
     scheduleNextTurn();
 }
@@ -41,11 +41,10 @@ void WalkLoop::showFrameNow() {
     emit frameDue(schedule.now());
 }
 
+// Stopped, the schedule only keeps the rate: the next start counts from its own frames.
 void WalkLoop::setPassRate(int rate) {
-    passesPerSecond = rate;
-    if (!isRunning()) return; // the next start counts from its own frames
     schedule.setPassRate(rate);
-    scheduleNextTurn();
+    if (isRunning()) scheduleNextTurn();
 }
 
 void WalkLoop::runTurn() {

@@ -39,7 +39,7 @@ public:
     // Caps the walk at this many passes a second, or lifts the cap with fullSpeed; from the next
     // frame on, and across stop and start.
     void setPassRate(int passesPerSecond);
-    int passRate() const { return passesPerSecond; }
+    int passRate() const { return schedule.passRate(); }
 
     // The loop's clock now, in nanoseconds.
     qint64 now() const { return schedule.now(); }
@@ -54,7 +54,9 @@ public:
     void runPassesNow(qint64 count, const std::function<void()>& afterEachPass);
 
     // The position text of the last pass.
-    PositionText& positionText() { return text; }
+    const PositionText& positionText() const { return text; }
+    // Whether a pass wrote the position text since the last call.
+    bool takePositionChanged() { return text.takeChanged(); }
     // How many passes have run since the loop was made.
     quint64 passCount() const { return passes; }
 
@@ -75,7 +77,6 @@ private:
     FrameSchedule schedule;
     QTimer timer;
     PositionText text;
-    int passesPerSecond = 0;
     bool running = false;
     quint64 passes = 0;
 };

@@ -1,21 +1,33 @@
 #pragma once
 
-#include "walk/random_source.h"
-#include "walk/walk_state.h"
-#include "walk/frame_schedule.h"
+#include "design/options.h"
 #include "session/preferences.h"
-#include "walk/raster.h"
 #include "session/walk_loop.h"
+#include "walk/changed_box.h"
+#include "walk/frame_schedule.h"
+#include "walk/random_source.h"
+#include "walk/raster.h"
+#include "walk/walk_state.h"
 
 #include <QObject>
+#include <QString>
+#include <functional>
 
-struct OptionChoice;
+// A frame the session shows: the raster as it stands, what changed since the frame before, and
+// whether the position moved. Valid while the signal that hands it out runs.
+struct WalkFrame {
+    qint64 deadlineNs;
+    const Raster& raster;
+    DirtyBox changed;
+    const PositionText& position;
+    bool positionChanged;
+};
 
 // The walk and its choices: the walk state, the random source, the raster the walk paints, the
-// loop that runs it and the choices kept between runs. It is the program's one model: the window
-// shows it, and a run without a display drives it alone. Every choice is made here, by the
-// menu, the command line and the kept preferences alike, each through its one setter, and each
-// change is signalled once.
+// loop that runs it and the choices kept between runs. It is the program's one model: the
+// window shows it, and a run without a display drives it alone. Every setting has one setter,
+// used by the menu, the command line and the kept preferences alike, and each change is
+// signalled once; a value outside a setting's table is refused and changes nothing.
 class WalkSession final : public QObject {
     Q_OBJECT
 
@@ -23,52 +35,92 @@ public:
     // Whether a choice is kept for the next run, as the menu's are, or holds for this run only,
     // as the command line's do.
     enum class Keeping { forThisRun, remembered };
+    // What the walk is shown for, which decides its speed until one is set: a window walks at the
+    // speed last kept (Full at first), a screensaver at the speed last kept (Slow at first), and
+    // a recording without a display at Slow, whatever was kept, so that its file depends on its
+    // options alone.
+    enum class Purpose { window, screensaver, recording };
 
     // The loop's frames follow the clock given, and the random source reseeds from randomClock,
-    // the system's clock unless one is given. The walk runs at the speed last kept, else at Full.
+    // the system's clock unless one is given.
     explicit WalkSession(FrameSchedule::Clock clock = FrameSchedule::steadyClock,
-                         RandomSource::Clock randomClock = nullptr, QObject* parent = nullptr);
+                         RandomSource::Clock randomClock = nullptr,
+                         Purpose purpose = Purpose::window, QObject* parent = nullptr);
 
-    // Fills the walk state with its start-up values.
+    // Fills the walk state with its start-up values and takes the speed of the purpose.
     void startUp();
 
-    // Stores the choice, an entry of the design's tables, as its code in its group's field of the
-    // walk state.
+    // The settings of the Options menu.
+    void setMark(Mark mark);
+    void setRefresh(Refresh refresh);
+    // Pixels per move, 1 to WalkState::largestSpacing.
+    void setSpacing(int pixels);
+    void setColours(Colours colours);
+    // Stores the code of the choice, an item of one of optionGroups, through its setting's setter.
     void choose(const OptionChoice& choice);
-    // Chooses background 1..10: bgchoice takes it, then bgcolor applies it.
+    // Makes background 1..10 the surface's, erasing every mark, and shows it at once.
     void setBackground(int choice);
-    // Makes background arg1 (1..10) the surface's, erasing every mark, and shows it at once; any
-    // other value does nothing.
-    void bgcolor(int& arg1);
-    // Runs the walk at this speed (passes a second, or fullSpeed) from the next frame on.
+    // Runs the walk at this speed, passes a second of an entry of speeds, from the next frame on.
     void setSpeed(int passesPerSecond, Keeping keeping = Keeping::forThisRun);
-    // The zoom of the window and of what is recorded, 1 to 4.
+    // The zoom of the window and of what is recorded, smallestZoom to largestZoom.
     void setZoom(int factor, Keeping keeping = Keeping::forThisRun);
     // Starts or stops the walk.
     void setRunning(bool on);
+    // Keeps the folder of a file just saved, for the next file dialog.
+    void setSaveFolder(const QString& folder);
+    // The time between two frames of the screen the walk is shown on, asked at each start.
+    void setFrameInterval(WalkLoop::FrameInterval interval);
 
     const WalkState& walkState() const { return walk; }
+    // The code of the setting, as its group's items store it.
+    int code(Setting setting) const { return codeOf(walk, setting); }
+    int background() const { return backgroundChoice; }
     int speed() const { return loop.passRate(); }
     int zoom() const { return zoomFactor; }
-    bool running() const { return walk.running; }
-
-    Raster& raster() { return pixels; }
+    bool running() const { return loop.isRunning(); }
     const Raster& raster() const { return pixels; }
-    WalkLoop& walkLoop() { return loop; }
-    Preferences& preferences() { return kept; }
+    const PositionText& position() const { return loop.positionText(); }
+    // The zoom kept from an earlier run, for a window to fit to its screen.
+    int keptZoom() const { return kept.zoom(); }
+    // The folder of the last file saved, if it still exists.
+    QString saveFolder() const { return kept.saveFolder(); }
+    // The loop's clock now, in nanoseconds, and whether it is the system's.
+    qint64 now() const { return loop.now(); }
+    bool realTime() const { return loop.realTime(); }
+    // How many passes have run since the session was made.
+    quint64 passCount() const { return loop.passCount(); }
+
+    // One turn of the loop, as its timer runs it: for a run that moves a simulated clock itself.
+    void runTurn() { loop.runTurn(); }
+    // Runs this many passes at once, outside the schedule, with afterEachPass after each.
+    void runPasses(qint64 count, const std::function<void()>& afterEachPass);
+    // Shows a frame now, so that every view shows the walk as it stands.
+    void showFrameNow() { loop.showFrameNow(); }
 
 signals:
-    void optionChosen(const OptionChoice& choice);
+    void markChanged(Mark mark);
+    void refreshChanged(Refresh refresh);
+    void spacingChanged(int pixels);
+    void coloursChanged(Colours colours);
     void backgroundChanged(int choice);
     void speedChanged(int passesPerSecond);
     void zoomChanged(int factor);
     void runningChanged(bool on);
+    // A frame is due: the views show it and a recording keeps it.
+    void frameShown(const WalkFrame& frame);
 
 private:
+    // Stores the value in the field and signals it, when it changes the field.
+    template <typename Value>
+    void update(Value& field, Value value, void (WalkSession::*changed)(Value));
+    void showFrame(qint64 deadlineNs);
+
     WalkState walk;
     RandomSource random;
     Raster pixels;
     Preferences kept;
     WalkLoop loop;
+    Purpose purpose;
+    int backgroundChoice = 1;
     int zoomFactor = 1;
 };

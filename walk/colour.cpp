@@ -17,7 +17,7 @@ constexpr std::array<ColourValue, 16> palette{
 
 } // namespace
 
-ColourValue QBColor(int index) {
+ColourValue paletteColour(int index) {
     if (index < 0 || index >= static_cast<int>(palette.size())) return palette[0];
     return palette[static_cast<std::size_t>(index)];
 }

@@ -29,7 +29,7 @@ constexpr std::uint32_t wordOf(ColourValue c) {
 }
 
 // The colour of palette index 0..15 in the 16-colour QBasic palette; black for any other index.
-ColourValue QBColor(int index);
+ColourValue paletteColour(int index);
 
 // Reads a literal "&H" followed by eight hexadecimal digits; nothing for any other text.
 std::optional<ColourValue> colourFromLiteral(std::string_view literal);

@@ -12,12 +12,12 @@ public:
     virtual ~DrawingSurface() = default;
 
     // Erases every mark: the whole area shows the background colour.
-    virtual void Cls() = 0;
+    virtual void clear() = 0;
     // Paints one two-pixel dot at (x, y).
-    virtual void PSet(int x, int y, ColourValue colour) = 0;
+    virtual void dot(int x, int y, ColourValue colour) = 0;
     // Draws a solid two-pixel line from (x1, y1) to (x2, y2), both ends included.
-    virtual void Line(int x1, int y1, int x2, int y2, ColourValue colour) = 0;
+    virtual void line(int x1, int y1, int x2, int y2, ColourValue colour) = 0;
     // Makes the colour the background and erases every mark with it.
-    virtual void setBackColor(ColourValue colour) = 0;
-    virtual ColourValue BackColor() const = 0;
+    virtual void setBackground(ColourValue colour) = 0;
+    virtual ColourValue background() const = 0;
 };

@@ -12,9 +12,9 @@ void writeNumber(std::array<char, 12>& text, int value) {
 
 } // namespace
 
-void PositionText::write(int xpos, int ypos) {
-    writeNumber(x, xpos);
-    writeNumber(y, ypos);
+void PositionText::write(int x, int y) {
+    writeNumber(xDigits, x);
+    writeNumber(yDigits, y);
     changed = true;
 }
 

@@ -8,13 +8,13 @@ class PositionText final {
 public:
     // Writes x and y as decimal whole numbers.
     void write(int x, int y);
-    const char* xText() const { return x.data(); }
-    const char* yText() const { return y.data(); }
+    const char* xText() const { return xDigits.data(); }
+    const char* yText() const { return yDigits.data(); }
     // Whether the text was written since the last call; clears the mark.
     bool takeChanged();
 
 private:
-    std::array<char, 12> x{};
-    std::array<char, 12> y{};
+    std::array<char, 12> xDigits{};
+    std::array<char, 12> yDigits{};
     bool changed = false;
 };

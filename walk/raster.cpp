@@ -33,12 +33,12 @@ Raster::Raster() {
 
 // The surface was all background when the marks remembered began, so painting them over in the
 // background makes it all background again; anything more would have been too many to remember.
-void Raster::Cls() {
+void Raster::clear() {
     if (drawnCount > drawnCapacity || drawnPixels > drawnPixelsCapacity) {
         fill();
         return;
     }
-    const std::uint32_t word = wordOf(background);
+    const std::uint32_t word = wordOf(backgroundColour);
     for (std::size_t i = 0; i < drawnCount; ++i) {
         const DrawnMark& mark = drawn[i];
         if (mark.x1 == mark.x2 && mark.y1 == mark.y2) {
@@ -51,12 +51,12 @@ void Raster::Cls() {
     drawnCount = drawnPixels = 0;
 }
 
-void Raster::setBackColor(ColourValue colour) {
-    background = colour;
+void Raster::setBackground(ColourValue colour) {
+    backgroundColour = colour;
     fill();
 }
 
-void Raster::Line(int x1, int y1, int x2, int y2, ColourValue colour) {
+void Raster::line(int x1, int y1, int x2, int y2, ColourValue colour) {
     paintLine(x1, y1, x2, y2, wordOf(colour));
     if (!fitsAMark(x1) || !fitsAMark(y1) || !fitsAMark(x2) || !fitsAMark(y2)) {
         drawnCount = drawnCapacity + 1;
@@ -176,7 +176,7 @@ void Raster::touch(int top, int bottom) {
 }
 
 void Raster::fill() {
-    pixels.fill(wordOf(background));
+    pixels.fill(wordOf(backgroundColour));
     touch(0, height);
     drawnCount = drawnPixels = 0;
 }

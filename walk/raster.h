@@ -25,11 +25,11 @@ class Raster final : public DrawingSurface {
 public:
     Raster();
 
-    void Cls() override;
-    void PSet(int x, int y, ColourValue colour) override;
-    void Line(int x1, int y1, int x2, int y2, ColourValue colour) override;
-    void setBackColor(ColourValue colour) override;
-    ColourValue BackColor() const override { return background; }
+    void clear() override;
+    void dot(int x, int y, ColourValue colour) override;
+    void line(int x1, int y1, int x2, int y2, ColourValue colour) override;
+    void setBackground(ColourValue colour) override;
+    ColourValue background() const override { return backgroundColour; }
 
     // The colour value of the pixel at (x, y), which must lie inside the area.
     ColourValue pixel(int x, int y) const;
@@ -84,7 +84,7 @@ private:
     void remember(DrawnMark mark, std::size_t pixelCount);
 
     std::array<std::uint32_t, width * height> pixels{};
-    ColourValue background = rgbColour(192, 192, 192);
+    ColourValue backgroundColour = rgbColour(192, 192, 192);
     // One flag a row, and two spare ones below for the rows of a mark on the bottom edge. Flags
     // of type bool, which unlike bytes cannot alias the walk's other data.
     std::array<bool, height + 2> changedRows{};
@@ -101,7 +101,7 @@ private:
 // The walk calls these for every mark, so they are inlined into its step.
 
 // A dot that paints anything lies within a pixel of the area, so its place fits a mark.
-MORVANE_ALWAYS_INLINE void Raster::PSet(int x, int y, ColourValue colour) {
+MORVANE_ALWAYS_INLINE void Raster::dot(int x, int y, ColourValue colour) {
     if (stamp(x, y, wordOf(colour))) {
         const auto dotX = static_cast<std::int16_t>(x);
         const auto dotY = static_cast<std::int16_t>(y);

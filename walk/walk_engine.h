@@ -20,10 +20,10 @@ public:
         , surface(surface) {}
 
     // One engine step.
-    MORVANE_ALWAYS_INLINE void DPEngine() {
-        Step step(state, random, surface);
-        step.DPEngine();
-        step.store(state);
+    MORVANE_ALWAYS_INLINE void step() {
+        Step current(state, random, surface);
+        current.step();
+        current.store(state);
     }
 
 private:
@@ -43,29 +43,29 @@ public:
     Step(const WalkState& shared, Random& random, Surface& surface)
         : random(random)
         , surface(surface)
-        , xpos(shared.xpos)
-        , ypos(shared.ypos)
-        , direction(shared.direction)
-        , pixcolor(shared.pixcolor)
-        , drawobject(shared.drawobject)
-        , pixelspacing(shared.pixelspacing)
-        , refreshmode(shared.refreshmode)
-        , colorset(shared.colorset) {}
+        , x(shared.x)
+        , y(shared.y)
+        , heading(shared.heading)
+        , colourIndex(shared.colourIndex)
+        , mark(shared.mark)
+        , spacing(shared.spacing)
+        , refresh(shared.refresh)
+        , colours(shared.colours) {}
 
     void store(WalkState& shared) const {
-        shared.xpos = xpos;
-        shared.ypos = ypos;
-        shared.direction = direction;
-        shared.pixcolor = pixcolor;
+        shared.x = x;
+        shared.y = y;
+        shared.heading = heading;
+        shared.colourIndex = colourIndex;
     }
 
     // One engine step: clears when every step asks for it, reseeds, wanders, then moves and
     // marks by the heading.
-    MORVANE_ALWAYS_INLINE void DPEngine() {
-        if (refreshmode == WalkState::refreshEveryStep) surface.Cls();
+    MORVANE_ALWAYS_INLINE void step() {
+        if (refresh == Refresh::everyStep) surface.clear();
         random.reseed();
-        rnd4();
-        rnd10choice(direction);
+        chooseMoves();
+        move();
     }
 
 private:
@@ -78,91 +78,91 @@ private:
                                          {0, 0}, {0, 0},  {0, 0},  {0, 0}};
 
     // Wanders: no extra move, one extra move, or a new heading and one extra move.
-    MORVANE_ALWAYS_INLINE void rnd4() {
+    MORVANE_ALWAYS_INLINE void chooseMoves() {
         const int r = random.below(3);
-        if (r == 1) rnd10choice(direction);
+        if (r == 1) move();
         if (r == 2) {
-            rnd10();
-            rnd10choice(direction);
+            pickHeading();
+            move();
         }
     }
 
     // Picks a new heading, 0..8.
-    MORVANE_ALWAYS_INLINE void rnd10() { direction = random.below(9); }
+    MORVANE_ALWAYS_INLINE void pickHeading() { heading = random.below(9); }
 
     // Moves by the heading, picking one first if it is 0, then paints the mark.
-    MORVANE_ALWAYS_INLINE void rnd10choice(int& Rnd10c) {
-        if (Rnd10c == 0) rnd10();
-        if (Rnd10c >= 0 && Rnd10c <= 8) {
-            const Move move = headings[Rnd10c];
-            xpos += move.dx * pixelspacing;
-            ypos += move.dy * pixelspacing;
+    MORVANE_ALWAYS_INLINE void move() {
+        if (heading == 0) pickHeading();
+        if (heading >= 0 && heading <= 8) {
+            const Move offset = headings[heading];
+            x += offset.dx * spacing;
+            y += offset.dy * spacing;
         }
-        drawpic();
+        leaveMark();
     }
 
     // Picks the colour, wraps the position, then paints the mark there.
-    MORVANE_ALWAYS_INLINE void drawpic() {
-        colorpic();
-        poscheck();
-        drawnewpix();
+    MORVANE_ALWAYS_INLINE void leaveMark() {
+        pickColour();
+        wrap();
+        drawMark();
     }
 
     // Reseeds, then picks the palette index of the next mark from the colour set.
-    MORVANE_ALWAYS_INLINE void colorpic() {
+    MORVANE_ALWAYS_INLINE void pickColour() {
         random.reseed();
-        if (colorset == WalkState::colourWholePalette) pixcolor = random.below(16);
-        if (colorset == WalkState::colourWhiteYellow) {
-            pixcolor = random.below(3);
-            if (pixcolor == 1) pixcolor = 14;
-            if (pixcolor == 2) pixcolor = 15;
+        if (colours == Colours::wholePalette) colourIndex = random.below(16);
+        if (colours == Colours::whiteAndYellow) {
+            colourIndex = random.below(3);
+            if (colourIndex == 1) colourIndex = 14;
+            if (colourIndex == 2) colourIndex = 15;
         }
     }
 
     // A position that left the area jumps to the opposite edge; both axes may jump in one call.
-    MORVANE_ALWAYS_INLINE void poscheck() {
-        if (xpos > WalkState::width) {
-            xpos = 0;
-            clsWhenWrapping();
+    MORVANE_ALWAYS_INLINE void wrap() {
+        if (x > WalkState::width) {
+            x = 0;
+            clearOnWrap();
         }
-        if (xpos < 0) {
-            xpos = WalkState::width;
-            clsWhenWrapping();
+        if (x < 0) {
+            x = WalkState::width;
+            clearOnWrap();
         }
-        if (ypos > WalkState::height) {
-            ypos = 0;
-            clsWhenWrapping();
+        if (y > WalkState::height) {
+            y = 0;
+            clearOnWrap();
         }
-        if (ypos < 0) {
-            ypos = WalkState::height;
-            clsWhenWrapping();
+        if (y < 0) {
+            y = WalkState::height;
+            clearOnWrap();
         }
     }
 
-    MORVANE_ALWAYS_INLINE void clsWhenWrapping() {
-        if (refreshmode == WalkState::refreshOnWrap) surface.Cls();
+    MORVANE_ALWAYS_INLINE void clearOnWrap() {
+        if (refresh == Refresh::onWrap) surface.clear();
     }
 
     // Paints a dot at the position, or a line to it from a random point.
-    MORVANE_ALWAYS_INLINE void drawnewpix() {
-        const ColourValue colour = QBColor(pixcolor);
-        if (drawobject == WalkState::drawDots) {
-            surface.PSet(xpos, ypos, colour);
+    MORVANE_ALWAYS_INLINE void drawMark() {
+        const ColourValue colour = paletteColour(colourIndex);
+        if (mark == Mark::dot) {
+            surface.dot(x, y, colour);
             return;
         }
         const int x1 = random.below(DrawingSurface::width);
         const int y1 = random.below(DrawingSurface::height);
-        surface.Line(x1, y1, xpos, ypos, colour);
+        surface.line(x1, y1, x, y, colour);
     }
 
     Random& random;
     Surface& surface;
-    int xpos;
-    int ypos;
-    int direction;
-    int pixcolor;
-    const int drawobject;
-    const int pixelspacing;
-    const int refreshmode;
-    const int colorset;
+    int x;
+    int y;
+    int heading;
+    int colourIndex;
+    const Mark mark;
+    const int spacing;
+    const Refresh refresh;
+    const Colours colours;
 };

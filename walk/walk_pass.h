@@ -16,6 +16,6 @@ using RasterWalkEngine = BasicWalkEngine<RandomSource, Raster>;
 template <class Engine>
 MORVANE_ALWAYS_INLINE void runPass(Engine& engine, const WalkState& state, PositionText& text) {
     for (int step = 0; step < 3; ++step)
-        engine.DPEngine();
-    text.write(state.xpos, state.ypos);
+        engine.step();
+    text.write(state.x, state.y);
 }

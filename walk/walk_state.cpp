@@ -3,11 +3,11 @@
 #include "walk/uniform_random.h"
 
 void WalkState::startUp(UniformRandom& random) {
-    drawobject = drawDots;
-    pixelspacing = 1;
-    colorset = colourWholePalette;
-    refreshmode = refreshNever;
-    direction = 0;
-    xpos = scaled(random.draw(), width + 1);
-    ypos = scaled(random.draw(), height + 1);
+    mark = Mark::dot;
+    spacing = 1;
+    colours = Colours::wholePalette;
+    refresh = Refresh::never;
+    heading = 0;
+    x = scaled(random.draw(), width + 1);
+    y = scaled(random.draw(), height + 1);
 }

@@ -2,30 +2,29 @@
 
 class UniformRandom;
 
-// Everything the program remembers between two events. One exists for the whole run.
+// What a mark is. The values are the design's codes, as stored and given.
+enum class Mark { dot = 1, line = 2 };
+// When the surface is cleared.
+enum class Refresh { onWrap = 1, everyStep = 2, never = 3 };
+// Which colours the marks take: the whole 16-colour palette, or bright white, bright yellow and
+// black.
+enum class Colours { wholePalette = 1, whiteAndYellow = 2 };
+
+// The walk as it stands between two steps: where the main pixel is, where it heads, the colour
+// of its next mark, and the settings the step follows.
 struct WalkState {
-    static constexpr int width = 320;  // xpos runs 0..width, both ends included
-    static constexpr int height = 200; // ypos runs 0..height, both ends included
+    static constexpr int width = 320;  // x runs 0..width, both ends included
+    static constexpr int height = 200; // y runs 0..height, both ends included
+    static constexpr int largestSpacing = 6;
 
-    // The codes the settings take.
-    static constexpr int drawDots = 1;
-    static constexpr int drawLines = 2;
-    static constexpr int refreshOnWrap = 1;
-    static constexpr int refreshEveryStep = 2;
-    static constexpr int refreshNever = 3;
-    static constexpr int colourWholePalette = 1;
-    static constexpr int colourWhiteYellow = 2;
-
-    int xpos = 0;
-    int ypos = 0;
-    int direction = 0; // heading 0..8; 0 asks for a new one
-    int pixcolor = 0;  // palette index 0..15 of the next mark
-    bool running = false;
-    int drawobject = 0;   // drawDots or drawLines
-    int pixelspacing = 0; // pixels per axis of one move, 1..6
-    int refreshmode = 0;  // when the surface clears: refreshOnWrap, refreshEveryStep, refreshNever
-    int colorset = 0;     // colourWholePalette, or colourWhiteYellow (and black)
-    int bgchoice = 0;     // background 1..10 last chosen
+    int x = 0;
+    int y = 0;
+    int heading = 0;     // 0..8; 0 asks for a new one
+    int colourIndex = 0; // palette index 0..15 of the next mark
+    Mark mark = Mark::dot;
+    int spacing = 1; // pixels per axis of one move, 1..largestSpacing
+    Refresh refresh = Refresh::never;
+    Colours colours = Colours::wholePalette;
 
     // The start-up values: default settings, heading 0 and a start position drawn from random.
     void startUp(UniformRandom& random);

@@ -82,20 +82,20 @@ std::int64_t frameIntervalNs(const QWidget& widget) {
 
 } // namespace
 
-Form1::Form1(WalkSession& session, QWidget* parent)
+MainWindow::MainWindow(WalkSession& session, QWidget* parent)
     : QMainWindow(parent)
     , session(session)
-    , Picture1(new SurfaceView(session.raster())) {
-    session.walkLoop().setFrameInterval([this] { return frameIntervalNs(*this); });
+    , surfaceView(new SurfaceView(session.raster())) {
+    session.setFrameInterval([this] { return frameIntervalNs(*this); });
     buildDesign();
-    Form_Load();
+    load();
     buildMenu();
     layOut(session.zoom());
-    session.setZoom(fittingZoom(session.preferences().zoom()));
-    connect(&session.walkLoop(), &WalkLoop::frameDue, this, &Form1::paintFrame);
+    session.setZoom(fittingZoom(session.keptZoom()));
+    connect(&session, &WalkSession::frameShown, this, &MainWindow::paintFrame);
 }
 
-void Form1::buildDesign() {
+void MainWindow::buildDesign() {
     Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("Form1"));
     // A fixed size at every zoom: no maximise button.
@@ -109,57 +109,57 @@ void Form1::buildDesign() {
     client->setFixedSize(clientSize);
     setCentralWidget(client);
 
-    Picture1->setParent(client);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    surfaceView->setParent(client);
+    surfaceView->setObjectName(QStringLiteral("Picture1"));
 
-    Command1 = new QPushButton(QStringLiteral("Toggle On/Off"), client);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    Command1->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
+    toggle = new QPushButton(QStringLiteral("Toggle On/Off"), client);
+    toggle->setObjectName(QStringLiteral("Command1"));
+    connect(toggle, &QPushButton::clicked, this, &MainWindow::toggleWalk);
+    toggle->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
 
-    Label5 = makeLabel(*client, "Label5", "Off");
-    Label5->setAlignment(Qt::AlignCenter);
-    Label4 = makeLabel(*client, "Label4", "Ypos");
-    Label3 = makeLabel(*client, "Label3", "Xpos");
-    Label2 = makeLabel<PositionLabel>(*client, "Label2", "Label2");
-    Label1 = makeLabel<PositionLabel>(*client, "Label1", "Label1");
-    Label1->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
-    Label2->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
-    Label5->setAccessibleDescription(QStringLiteral("whether the walk is running"));
-    Command1->setFocus();
+    stateLabel = makeLabel(*client, "Label5", "Off");
+    stateLabel->setAlignment(Qt::AlignCenter);
+    yCaption = makeLabel(*client, "Label4", "Ypos");
+    xCaption = makeLabel(*client, "Label3", "Xpos");
+    yLabel = makeLabel<PositionLabel>(*client, "Label2", "Label2");
+    xLabel = makeLabel<PositionLabel>(*client, "Label1", "Label1");
+    xLabel->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
+    yLabel->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
+    stateLabel->setAccessibleDescription(QStringLiteral("whether the walk is running"));
+    toggle->setFocus();
 }
 
-// The menu's check marks start on the settings that Form_Load has put in effect.
-void Form1::buildMenu() {
+// The menu's check marks start on the settings that load has put in effect.
+void MainWindow::buildMenu() {
     pictures = new PictureActions(session, *this);
     recordings = new RecordingActions(session, *this);
     menu = new MorvaneMenu(session, *menuBar());
     addActions(menu->zoomKeys());
     connectMenu();
     applyFixedLook(*this);
-    setTextColour(*Label2, valueBlue);
-    setTextColour(*Label1, valueBlue);
+    setTextColour(*yLabel, valueBlue);
+    setTextColour(*xLabel, valueBlue);
     move(windowPlace);
 }
 
-void Form1::connectMenu() {
-    connect(menu, &MorvaneMenu::fullScreenChosen, this, &Form1::setFullScreen);
+void MainWindow::connectMenu() {
+    connect(menu, &MorvaneMenu::fullScreenChosen, this, &MainWindow::setFullScreen);
     connect(menu, &MorvaneMenu::savePictureChosen, pictures, &PictureActions::savePicture);
     connect(menu, &MorvaneMenu::copyPictureChosen, pictures, &PictureActions::copyPicture);
     connect(menu, &MorvaneMenu::recordChosen, recordings, &RecordingActions::toggle);
-    connect(menu, &MorvaneMenu::quitChosen, this, &Form1::quit);
-    connect(recordings, &RecordingActions::secondsRecorded, this, &Form1::showRecordingTime);
+    connect(menu, &MorvaneMenu::quitChosen, this, &MainWindow::quit);
+    connect(recordings, &RecordingActions::secondsRecorded, this, &MainWindow::showRecordingTime);
     connect(recordings, &RecordingActions::recordingChanged, this, [this](bool on) {
         menu->nameRecordItem(on);
         if (!on) setWindowTitle(designedTitle);
     });
-    connect(&session, &WalkSession::zoomChanged, this, &Form1::layOut);
+    connect(&session, &WalkSession::zoomChanged, this, &MainWindow::layOut);
     connect(&session, &WalkSession::runningChanged, this, [this](bool on) {
-        setLabelText(*Label5, on ? QStringLiteral("On") : QStringLiteral("Off"));
+        setLabelText(*stateLabel, on ? QStringLiteral("On") : QStringLiteral("Off"));
     });
 }
 
-void Form1::layOut(int factor) {
+void MainWindow::layOut(int factor) {
     laidOutZoom = factor;
     for (const ControlDesign& control : controls) {
         auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name));
@@ -169,7 +169,7 @@ void Form1::layOut(int factor) {
         if (!control.place.isEmpty()) widget->setFixedSize(control.place.size() * factor);
         if (auto* label = qobject_cast<QLabel*>(widget)) label->adjustSize();
     }
-    Picture1->setScale(factor);
+    surfaceView->setScale(factor);
     scaleFixedLook(*this, factor);
     centralWidget()->setFixedSize(clientSize * factor);
     setFixedSize(clientSize.width() * factor,
@@ -177,7 +177,7 @@ void Form1::layOut(int factor) {
     updateViewItems();
 }
 
-void Form1::updateViewItems() {
+void MainWindow::updateViewItems() {
     std::array<bool, largestZoom> fits{};
     for (int zoom = smallestZoom; zoom <= largestZoom; ++zoom)
         fits[static_cast<std::size_t>(zoom - 1)] = zoomFits(zoom);
@@ -185,7 +185,7 @@ void Form1::updateViewItems() {
     menu->markFullScreen(isFullScreenShown());
 }
 
-bool Form1::zoomFits(int zoom) const {
+bool MainWindow::zoomFits(int zoom) const {
     const QScreen* onScreen = screen();
     if (!onScreen) return zoom == smallestZoom;
     const QSize frame = frameGeometry().size() - geometry().size();
@@ -197,33 +197,33 @@ bool Form1::zoomFits(int zoom) const {
            (needed.width() <= available.width() && needed.height() <= available.height());
 }
 
-int Form1::fittingZoom(int wanted) const {
+int MainWindow::fittingZoom(int wanted) const {
     int zoom = std::clamp(wanted, smallestZoom, largestZoom);
     while (zoom > smallestZoom && !zoomFits(zoom))
         --zoom;
     return zoom;
 }
 
-FullScreenView& Form1::fullScreenView() {
+FullScreenView& MainWindow::fullScreenView() {
     if (!fullScreen) {
         fullScreen = new FullScreenView(session.raster(), this);
         fullScreen->setWindowFlag(Qt::Window);
         fullScreen->setWindowTitle(windowTitle());
         fullScreen->addActions(menu->commandActions());
-        connect(fullScreen, &FullScreenView::toggleRequested, Command1, &QPushButton::click);
+        connect(fullScreen, &FullScreenView::toggleRequested, toggle, &QPushButton::click);
         connect(fullScreen, &FullScreenView::leaveRequested, this,
                 [this] { setFullScreen(false); });
     }
     return *fullScreen;
 }
 
-bool Form1::isFullScreenShown() const {
+bool MainWindow::isFullScreenShown() const {
     return fullScreen && fullScreen->isVisible();
 }
 
 // The window hides while the view is up, so that nothing of it stays in sight on another monitor
 // or for a screen reader, and comes back at the same place, size and zoom.
-void Form1::setFullScreen(bool on) {
+void MainWindow::setFullScreen(bool on) {
     if (on == isFullScreenShown()) return;
     if (on) {
         FullScreenView& view = fullScreenView();
@@ -240,13 +240,13 @@ void Form1::setFullScreen(bool on) {
             activateWindow();
         }
         fullScreen->hide();
-        Picture1->showAll();
+        surfaceView->showAll();
         showPosition();
     }
     updateViewItems();
 }
 
-void Form1::Form_Load() {
+void MainWindow::load() {
     setWindowTitle(windowTitle() + QStringLiteral(" v%1.%2.%3")
                                        .arg(morvaneVersionMajor)
                                        .arg(morvaneVersionMinor)
@@ -256,42 +256,40 @@ void Form1::Form_Load() {
 }
 
 // The label follows the session's running state.
-void Form1::Command1_Click() {
+void MainWindow::toggleWalk() {
     session.setRunning(!session.running());
 }
 
-void Form1::paintFrame() {
-    // Under the full-screen view the labels wait: they are set when the window comes back.
-    PositionText& position = session.walkLoop().positionText();
-    if (!isFullScreenShown() && position.takeChanged()) showPosition();
-    // Only the view on top is painted; the window under the full-screen view is painted whole
-    // when it comes back.
-    const DirtyBox changes = session.raster().takeDirty();
-    if (isFullScreenShown())
-        fullScreen->showChanges(changes);
-    else
-        Picture1->showChanges(changes);
+// Under the full-screen view the labels wait, and only the view on top is painted: the window
+// is painted whole, labels and surface, when it comes back.
+void MainWindow::paintFrame(const WalkFrame& frame) {
+    if (isFullScreenShown()) {
+        fullScreen->showChanges(frame.changed);
+        return;
+    }
+    if (frame.positionChanged) showPosition();
+    surfaceView->showChanges(frame.changed);
 }
 
 // Enter toggles the walk as Space does when the button has the focus.
-void Form1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && Command1->hasFocus()) {
-        Command1->click();
+    if (enter && toggle->hasFocus()) {
+        toggle->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
 }
 
-void Form1::showPosition() {
-    const PositionText& position = session.walkLoop().positionText();
+void MainWindow::showPosition() {
+    const PositionText& position = session.position();
     if (*position.xText() == '\0') return; // no pass yet: the designed texts stay
-    Label1->showText(QString::fromLatin1(position.xText()));
-    Label2->showText(QString::fromLatin1(position.yText()));
+    xLabel->showText(QString::fromLatin1(position.xText()));
+    yLabel->showText(QString::fromLatin1(position.yText()));
 }
 
 // "Morvane v1.0.29 — recording 0:07"
-void Form1::showRecordingTime(int seconds) {
+void MainWindow::showRecordingTime(int seconds) {
     setWindowTitle(QStringLiteral("%1 \u2014 recording %2:%3")
                        .arg(designedTitle)
                        .arg(seconds / 60)
@@ -300,13 +298,13 @@ void Form1::showRecordingTime(int seconds) {
 
 // The window comes back from full screen first: closing a hidden window would not end the
 // program.
-void Form1::quit() {
+void MainWindow::quit() {
     setFullScreen(false);
     close();
 }
 
 // A recording in progress is finished, complete and playable, before the window closes.
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     setFullScreen(false);
     if (recordings->isRecording()) recordings->stopRecording();
     session.setRunning(false);

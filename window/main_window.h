@@ -14,23 +14,24 @@ class QPushButton;
 class RecordingActions;
 class SurfaceView;
 class WalkSession;
+struct WalkFrame;
 
 // The main window, a view of the session: the drawing surface, the run toggle, the position
 // labels and the menu, laid out at the session's zoom, and the full-screen view of the surface.
 // It shows each frame the session's loop has due in the view on top.
-class Form1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Builds the window from its design and runs Form_Load; the session outlives it.
-    explicit Form1(WalkSession& session, QWidget* parent = nullptr);
+    // Builds the window from its design and runs load; the session outlives it.
+    explicit MainWindow(WalkSession& session, QWidget* parent = nullptr);
 
     // The button's handler: switches the walk on or off.
-    void Command1_Click();
+    void toggleWalk();
     // The button that switches the walk on or off.
-    QPushButton& toggleButton() { return *Command1; }
+    QPushButton& toggleButton() { return *toggle; }
     // The surface the walk is shown on, at the window's zoom.
-    SurfaceView& surface() { return *Picture1; }
+    SurfaceView& surface() { return *surfaceView; }
     // Closes the window, from full screen too, which ends the program.
     void quit();
     // Recording the walk as an animation.
@@ -59,21 +60,21 @@ private:
     void layOut(int factor);
     // Enables the zooms that fit and marks full screen in the menu.
     void updateViewItems();
-    void Form_Load();
+    void load();
     // Shows the frame due in the view on top, and the labels under it.
-    void paintFrame();
+    void paintFrame(const WalkFrame& frame);
     // Sets the position labels from the last pass's text.
     void showPosition();
     void showRecordingTime(int seconds);
 
     WalkSession& session;
-    SurfaceView* Picture1;
-    QPushButton* Command1;
-    PositionLabel* Label1;
-    PositionLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
+    SurfaceView* surfaceView;
+    QPushButton* toggle;
+    PositionLabel* xLabel;
+    PositionLabel* yLabel;
+    QLabel* xCaption;
+    QLabel* yCaption;
+    QLabel* stateLabel;
     PictureActions* pictures;
     RecordingActions* recordings;
     MorvaneMenu* menu;

@@ -91,16 +91,30 @@ MorvaneMenu::MorvaneMenu(WalkSession& session, QMenuBar& bar)
     addZooms();
     top->addSeparator();
     addCommands();
-    connect(&session, &WalkSession::optionChosen, this,
-            [this](const OptionChoice& choice) { check(&choice); });
-    connect(&session, &WalkSession::backgroundChanged, this,
-            [this](int choice) { check(&backgrounds.at(static_cast<std::size_t>(choice - 1))); });
+    followSession();
+}
+
+// Each check mark follows the session, whoever made the change.
+void MorvaneMenu::followSession() {
+    const auto follow = [this](Setting setting) { checkSetting(setting); };
+    connect(&session, &WalkSession::markChanged, this, [follow] { follow(Setting::mark); });
+    connect(&session, &WalkSession::refreshChanged, this, [follow] { follow(Setting::refresh); });
+    connect(&session, &WalkSession::spacingChanged, this, [follow] { follow(Setting::spacing); });
+    connect(&session, &WalkSession::coloursChanged, this, [follow] { follow(Setting::colours); });
+    connect(&session, &WalkSession::backgroundChanged, this, [this](int choice) {
+        check(&backgrounds[static_cast<std::size_t>(choice - 1)]);
+    });
     connect(&session, &WalkSession::speedChanged, this, [this](int passesPerSecond) {
-        check(&*std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond));
+        if (const Speed* speed = speedOf(passesPerSecond)) check(speed);
     });
     connect(&session, &WalkSession::zoomChanged, this, [this](int factor) {
-        zoomItems.at(static_cast<std::size_t>(factor - smallestZoom))->setChecked(true);
+        zoomItems[static_cast<std::size_t>(factor - smallestZoom)]->setChecked(true);
     });
+}
+
+void MorvaneMenu::checkSetting(Setting setting) {
+    const OptionGroup& group = groupOf(setting);
+    if (const OptionChoice* choice = choiceOf(group, session.code(setting))) check(choice);
 }
 
 QList<QAction*> MorvaneMenu::commandActions() const {
@@ -111,10 +125,10 @@ void MorvaneMenu::check(const void* entry) {
     if (const auto item = items.find(entry); item != items.end()) item->second->setChecked(true);
 }
 
-void MorvaneMenu::enableZooms(const std::array<bool, largestZoom>& fits) {
-    for (int factor = smallestZoom; factor <= largestZoom; ++factor)
-        zoomItems[static_cast<std::size_t>(factor - 1)]->setEnabled(
-            fits[static_cast<std::size_t>(factor - 1)]);
+void MorvaneMenu::enableZooms(const std::array<bool, largestZoom>& fitting) {
+    fits = fitting;
+    for (std::size_t i = 0; i < fits.size(); ++i)
+        zoomItems[i]->setEnabled(fits[i]);
 }
 
 void MorvaneMenu::markFullScreen(bool on) {
@@ -132,24 +146,23 @@ void MorvaneMenu::addOptions() {
         for (const OptionChoice& choice : group.choices)
             radio.push_back({&choice, QString::fromLatin1(choice.objectName),
                              translated(choice.caption),
-                             choice.code == session.walkState().*group.field,
+                             choice.code == session.code(group.setting),
                              [this, &choice] { session.choose(choice); }});
         addRadioGroup(parent, group.objectName, group.caption, radio, items);
     };
     QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
-    addGroup(*options, drawObjectGroup);
+    addGroup(*options, markGroup);
     QMenu* settings = addSubmenu(*options, "mnuDrawSettings", "DrawSettings");
     addGroup(*settings, refreshGroup);
     addGroup(*settings, spacingGroup);
     addGroup(*options, colourGroup);
 
-    // The background checked at first is the one whose colour the surface starts with.
     std::vector<RadioItem> radio;
     for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice) {
         const Background& background = backgrounds[static_cast<std::size_t>(choice - 1)];
         radio.push_back({&background, QStringLiteral("mnuBGColorSetting%1").arg(choice),
                          translated(background.caption),
-                         backgroundColour(choice) == session.raster().BackColor(),
+                         choice == session.background(),
                          [this, choice] { session.setBackground(choice); }});
     }
     std::ranges::sort(radio, {}, &RadioItem::caption);
@@ -187,7 +200,7 @@ void MorvaneMenu::addZooms() {
         {"zoomOut", shortcutsFor(QKeySequence::ZoomOut, "Ctrl+-"), [this] { stepZoom(-1); }},
         {"zoomReset",
          {QKeySequence(QStringLiteral("Ctrl+0"))},
-         [this] { zoomItems.front()->trigger(); }},
+         [this] { session.setZoom(smallestZoom, WalkSession::Keeping::remembered); }},
     };
     for (const ZoomKey& key : keys) {
         auto* action = new QAction(this);
@@ -205,11 +218,10 @@ void MorvaneMenu::addZooms() {
 }
 
 void MorvaneMenu::stepZoom(int by) {
-    const auto checked = std::ranges::find_if(zoomItems, &QAction::isChecked);
-    const int zoom = static_cast<int>(checked - zoomItems.begin()) + smallestZoom;
-    for (int factor = zoom + by; factor >= smallestZoom && factor <= largestZoom; factor += by) {
-        QAction* item = zoomItems[static_cast<std::size_t>(factor - 1)];
-        if (item->isEnabled()) return item->trigger();
+    for (int factor = session.zoom() + by; factor >= smallestZoom && factor <= largestZoom;
+         factor += by) {
+        if (fits[static_cast<std::size_t>(factor - smallestZoom)])
+            return session.setZoom(factor, WalkSession::Keeping::remembered);
     }
 }
 

@@ -11,7 +11,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class WalkSession;
-struct OptionChoice;
+enum class Setting;
 
 // The "Morvane" menu: Options, Speed, Zoom, Full Screen, Save Picture, Copy Picture, Record
 // Animation and Quit, built from the design's tables. A view of the session: an option, a
@@ -54,6 +54,10 @@ private:
     void addCommands();
     // The next enabled zoom up (by 1) or down (by -1) from the one checked, if any.
     void stepZoom(int by);
+    // Moves the check marks as the session's choices change.
+    void followSession();
+    // Moves the check mark of the setting's group onto the item of the session's value.
+    void checkSetting(Setting setting);
     // Moves the check mark of the item's group onto the item of this table entry.
     void check(const void* entry);
 
@@ -62,6 +66,8 @@ private:
     // The item of each option, background and speed, by its table entry.
     std::map<const void*, QAction*> items;
     std::array<QAction*, largestZoom> zoomItems{};
+    // Which zooms fit the screen, as the window last said.
+    std::array<bool, largestZoom> fits{true, true, true, true};
     QList<QAction*> zoomKeyActions;
     QAction* fullScreenItem = nullptr;
     QAction* recordItem = nullptr;

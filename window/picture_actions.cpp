@@ -21,14 +21,14 @@ PictureActions::PictureActions(WalkSession& session, QWidget& window)
     , window(window) {}
 
 void PictureActions::savePicture() {
-    askForFile(window, session.preferences(), pictureFile, tr("Save Picture"), *this,
+    askForFile(window, session, pictureFile, tr("Save Picture"), *this,
                [this](const QString& path) { saveTo(path); });
 }
 
 bool PictureActions::saveTo(const QString& path) {
     const QString reason = writePng(pictureOf(session.raster()), path);
     if (reason.isEmpty()) {
-        session.preferences().setSaveFolder(QFileInfo(path).absolutePath());
+        session.setSaveFolder(QFileInfo(path).absolutePath());
         return true;
     }
     showFileMessage(window, "saveFailedMessage", QMessageBox::Warning,

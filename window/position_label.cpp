@@ -96,9 +96,9 @@ const QImage& PositionLabel::pictureOfText() {
     picture.fill(palette().color(backgroundRole()));
     QPainter painter(&picture);
     painter.setFont(font());
-    const int direction =
+    const int heading =
         layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
-    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | direction;
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | heading;
     style()->drawItemText(&painter, rect(), flags, palette(), isEnabled(), text(),
                           foregroundRole());
     painter.end();

@@ -44,14 +44,13 @@ void RecordingActions::toggle() {
     const QString title = tr("Record Animation \u2014 %1 \u00d7 %2")
                               .arg(Raster::width * session.zoom())
                               .arg(Raster::height * session.zoom());
-    askForFile(window, session.preferences(), animationFile, title, *this,
+    askForFile(window, session, animationFile, title, *this,
                [this](const QString& path) { recordTo(path); });
 }
 
 bool RecordingActions::recordTo(const QString& path) {
     if (isRecording()) return false;
-    auto started = std::make_unique<AnimationRecording>(path, session.raster(), session.walkLoop(),
-                                                        session.zoom());
+    auto started = std::make_unique<AnimationRecording>(path, session);
     if (!started->start()) {
         showRecordFailure(window, "The animation could not be recorded to “%1”.", path,
                           started->problem());
@@ -60,7 +59,7 @@ bool RecordingActions::recordTo(const QString& path) {
     recording = std::move(started);
     connect(recording.get(), &AnimationRecording::stoppedByItself, this,
             &RecordingActions::sayWhyItStopped);
-    session.preferences().setSaveFolder(QFileInfo(path).absolutePath());
+    session.setSaveFolder(QFileInfo(path).absolutePath());
     clock.start();
     emit recordingChanged(true);
     emit secondsRecorded(0);

@@ -1,6 +1,6 @@
 #include "window/save_dialogs.h"
 
-#include "session/preferences.h"
+#include "session/walk_session.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,8 +11,8 @@
 
 namespace {
 
-QString startFolder(const Preferences& preferences) {
-    const QString last = preferences.saveFolder();
+QString startFolder(const WalkSession& session) {
+    const QString last = session.saveFolder();
     if (!last.isEmpty()) return last;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
@@ -28,13 +28,13 @@ QWidget* dialogParent(QWidget& window) {
 
 // The dialog has hidden itself by the time it signals finished, so a message shown then is not
 // a child of a dialog on its way out, and comes up on top of the window.
-void askForFile(QWidget& window, const Preferences& preferences, const SaveKind& kind,
+void askForFile(QWidget& window, const WalkSession& session, const SaveKind& kind,
                 const QString& title, QObject& receiver,
                 std::function<void(const QString&)> chosen) {
     QStringList filters;
     for (const FileFormatName& format : kind.formats)
         filters << QString::fromUtf8(format.filter);
-    auto* dialog = new QFileDialog(dialogParent(window), title, startFolder(preferences));
+    auto* dialog = new QFileDialog(dialogParent(window), title, startFolder(session));
     dialog->setObjectName(QString::fromLatin1(kind.dialogName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-class Preferences;
+class WalkSession;
 class QFileDialog;
 class QWidget;
 
@@ -26,7 +26,7 @@ QWidget* dialogParent(QWidget& window);
 // Once the dialog has closed on a file, chosen runs with its path, given the extension of the
 // format chosen unless it has one of the kind's, in the receiver's life; the dialog deletes
 // itself.
-void askForFile(QWidget& window, const Preferences& preferences, const SaveKind& kind,
+void askForFile(QWidget& window, const WalkSession& session, const SaveKind& kind,
                 const QString& title, QObject& receiver,
                 std::function<void(const QString&)> chosen);
 // Shows a window-modal message that names the file and gives the reason.

@@ -33,7 +33,7 @@ protected:
         const std::int64_t end = clock.now + ns;
         while (clock.now < end) {
             clock.now += 1'000'000;
-            if (session.walkLoop().isRunning()) session.walkLoop().runTurn();
+            if (session.running()) session.runTurn();
         }
     }
 
@@ -53,8 +53,7 @@ protected:
 // on the picture at Stop.
 TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
     session.setSpeed(20);
-    AnimationRecording recording(folder.filePath("crawl.gif"), session.raster(),
-                                 session.walkLoop());
+    AnimationRecording recording(folder.filePath("crawl.gif"), session);
     ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
     session.setRunning(true);
     advance(10 * second);
@@ -76,8 +75,7 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
 TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
     session.setSpeed(20);
     session.setRunning(true);
-    AnimationRecording recording(folder.filePath("long.webp"), session.raster(),
-                                 session.walkLoop());
+    AnimationRecording recording(folder.filePath("long.webp"), session);
     std::vector<bool> stops;
     QObject::connect(&recording, &AnimationRecording::stoppedByItself,
                      [&](bool complete) { stops.push_back(complete); });
@@ -100,9 +98,9 @@ TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
 // on the picture at Stop.
 TEST_F(RecordingTest, ARecordingAtAZoomIsThePictureInExactBlocks) {
     session.setSpeed(200);
+    session.setZoom(2);
     for (const char* name : {"zoomed.gif", "zoomed.webp"}) {
-        AnimationRecording recording(folder.filePath(name), session.raster(), session.walkLoop(),
-                                     2);
+        AnimationRecording recording(folder.filePath(name), session);
         ASSERT_TRUE(recording.start()) << name;
         session.setRunning(true);
         advance(2 * second);
@@ -139,7 +137,7 @@ TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
          {std::pair{"pipe.gif", "It is not a regular file"},
           std::pair{"walk.bmp", "Its name does not end in .gif or .webp"},
           std::pair{"missing/walk.webp", "No such file or directory"}}) {
-        AnimationRecording recording(folder.filePath(name), session.raster(), session.walkLoop());
+        AnimationRecording recording(folder.filePath(name), session);
         EXPECT_FALSE(recording.start()) << name;
         EXPECT_EQ(recording.problem().toStdString(), reason);
     }
@@ -153,7 +151,7 @@ TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("the old animation");
         }
-        AnimationRecording recording(path, session.raster(), session.walkLoop());
+        AnimationRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << name;
         for (int i = 0; i < 200 && recording.running(); ++i)
             advance(second / 10);

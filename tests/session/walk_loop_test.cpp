@@ -81,5 +81,5 @@ TEST_F(WalkLoopTest, PassesRunAtOnceAreAsManyAsAskedEachFollowedByItsStep) {
     EXPECT_EQ(steps, 1000);
     EXPECT_EQ(loop.passCount(), 1000u);
     EXPECT_TRUE(deadlines.empty()) << "passes at once are no frame";
-    EXPECT_EQ(std::string(loop.positionText().xText()), std::to_string(state.xpos));
+    EXPECT_EQ(std::string(loop.positionText().xText()), std::to_string(state.x));
 }

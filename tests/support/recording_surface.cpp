@@ -9,20 +9,20 @@ std::string RecordingSurface::hex(ColourValue colour) {
     return text;
 }
 
-void RecordingSurface::Cls() {
+void RecordingSurface::clear() {
     journal.add("Cls");
 }
 
-void RecordingSurface::PSet(int x, int y, ColourValue colour) {
+void RecordingSurface::dot(int x, int y, ColourValue colour) {
     journal.add("PSet " + std::to_string(x) + " " + std::to_string(y) + " " + hex(colour));
 }
 
-void RecordingSurface::Line(int x1, int y1, int x2, int y2, ColourValue colour) {
+void RecordingSurface::line(int x1, int y1, int x2, int y2, ColourValue colour) {
     journal.add("Line " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
                 " " + std::to_string(y2) + " " + hex(colour));
 }
 
-void RecordingSurface::setBackColor(ColourValue colour) {
-    background = colour;
+void RecordingSurface::setBackground(ColourValue colour) {
+    backgroundColour = colour;
     journal.add("BackColor " + hex(colour));
 }

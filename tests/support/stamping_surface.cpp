@@ -4,19 +4,19 @@
 #include <cstdlib>
 
 StampingSurface::StampingSurface() {
-    Cls();
+    clear();
 }
 
-void StampingSurface::Cls() {
-    pixels.fill(wordOf(background));
+void StampingSurface::clear() {
+    pixels.fill(wordOf(backgroundColour));
 }
 
-void StampingSurface::setBackColor(ColourValue colour) {
-    background = colour;
-    Cls();
+void StampingSurface::setBackground(ColourValue colour) {
+    backgroundColour = colour;
+    clear();
 }
 
-void StampingSurface::Line(int x1, int y1, int x2, int y2, ColourValue colour) {
+void StampingSurface::line(int x1, int y1, int x2, int y2, ColourValue colour) {
     const std::uint32_t word = wordOf(colour);
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);

@@ -13,11 +13,11 @@ class StampingSurface final : public DrawingSurface {
 public:
     StampingSurface();
 
-    void Cls() override;
-    void PSet(int x, int y, ColourValue colour) override;
-    void Line(int x1, int y1, int x2, int y2, ColourValue colour) override;
-    void setBackColor(ColourValue colour) override;
-    ColourValue BackColor() const override { return background; }
+    void clear() override;
+    void dot(int x, int y, ColourValue colour) override;
+    void line(int x1, int y1, int x2, int y2, ColourValue colour) override;
+    void setBackground(ColourValue colour) override;
+    ColourValue background() const override { return backgroundColour; }
 
     // The rows of pixels as 0xFFRRGGBB words, as the raster holds them.
     const std::uint32_t* words() const { return pixels.data(); }
@@ -27,10 +27,10 @@ private:
     void stampClipped(int x, int y, std::uint32_t word);
 
     std::array<std::uint32_t, width * height> pixels{};
-    ColourValue background = rgbColour(192, 192, 192);
+    ColourValue backgroundColour = rgbColour(192, 192, 192);
 };
 
-MORVANE_ALWAYS_INLINE void StampingSurface::PSet(int x, int y, ColourValue colour) {
+MORVANE_ALWAYS_INLINE void StampingSurface::dot(int x, int y, ColourValue colour) {
     stamp(x, y, wordOf(colour));
 }
 

@@ -13,7 +13,7 @@ TEST(Palette, HoldsTheSixteenQBasicColours) {
         {12, 255, 0, 0},    {13, 255, 0, 255}, {14, 255, 255, 0}, {15, 255, 255, 255},
     };
     for (const auto& c : cases) {
-        const ColourValue colour = QBColor(c.index);
+        const ColourValue colour = paletteColour(c.index);
         EXPECT_EQ(redOf(colour), c.red) << "index " << c.index;
         EXPECT_EQ(greenOf(colour), c.green) << "index " << c.index;
         EXPECT_EQ(blueOf(colour), c.blue) << "index " << c.index;
@@ -21,8 +21,8 @@ TEST(Palette, HoldsTheSixteenQBasicColours) {
 }
 
 TEST(Palette, IndicesOutsideItGiveBlack) {
-    EXPECT_EQ(QBColor(-1), 0u);
-    EXPECT_EQ(QBColor(16), 0u);
+    EXPECT_EQ(paletteColour(-1), 0u);
+    EXPECT_EQ(paletteColour(16), 0u);
 }
 
 TEST(ColourLiteral, ReadsRedFromTheLowByte) {

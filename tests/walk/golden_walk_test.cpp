@@ -38,7 +38,7 @@ public:
 
 std::string stateLine(const WalkState& s) {
     std::ostringstream line;
-    line << "state " << s.xpos << ' ' << s.ypos << ' ' << s.direction << ' ' << s.pixcolor;
+    line << "state " << s.x << ' ' << s.y << ' ' << s.heading << ' ' << s.colourIndex;
     return line.str();
 }
 
@@ -51,25 +51,25 @@ std::vector<std::string> walkEverySetting() {
     state.startUp(random);
     TestWalkEngine engine(state, random, surface);
     std::vector<std::string> lines;
-    for (int drawobject : {1, 2})
-        for (int refreshmode : {1, 2, 3})
-            for (int pixelspacing = 1; pixelspacing <= 6; ++pixelspacing)
-                for (int colorset : {1, 2}) {
-                    state.drawobject = drawobject;
-                    state.refreshmode = refreshmode;
-                    state.pixelspacing = pixelspacing;
-                    state.colorset = colorset;
+    for (int mark : {1, 2})
+        for (int refresh : {1, 2, 3})
+            for (int spacing = 1; spacing <= 6; ++spacing)
+                for (int colours : {1, 2}) {
+                    state.mark = static_cast<Mark>(mark);
+                    state.refresh = static_cast<Refresh>(refresh);
+                    state.spacing = spacing;
+                    state.colours = static_cast<Colours>(colours);
                     TraceDigest digest;
                     for (int step = 0; step < stepsPerSetting; ++step) {
                         journal.clear();
-                        engine.DPEngine();
+                        engine.step();
                         for (const auto& entry : journal.all())
                             digest.add(entry);
                         digest.add(stateLine(state));
                     }
                     std::ostringstream line;
-                    line << drawobject << ' ' << refreshmode << ' ' << pixelspacing << ' '
-                         << colorset << ' ' << std::hex << digest.value << std::dec << ' '
+                    line << mark << ' ' << refresh << ' ' << spacing << ' '
+                         << colours << ' ' << std::hex << digest.value << std::dec << ' '
                          << stateLine(state);
                     lines.push_back(line.str());
                 }

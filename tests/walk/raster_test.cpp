@@ -20,7 +20,7 @@ Pixels marked(const Raster& raster) {
     Pixels pixels;
     for (int y = 0; y < Raster::height; ++y)
         for (int x = 0; x < Raster::width; ++x)
-            if (raster.pixel(x, y) != raster.BackColor()) pixels.insert({x, y});
+            if (raster.pixel(x, y) != raster.background()) pixels.insert({x, y});
     return pixels;
 }
 
@@ -41,7 +41,7 @@ bool samePixels(const Raster& raster, const StampingSurface& plain) {
 
 TEST(Raster, StartsPlainGrey) {
     Raster raster;
-    EXPECT_EQ(raster.BackColor(), grey);
+    EXPECT_EQ(raster.background(), grey);
     EXPECT_TRUE(allPixelsAre(raster, grey));
 }
 
@@ -62,21 +62,21 @@ TEST(Raster, DotCoversTwoByTwoClippedAtTheEdges) {
     };
     for (const auto& c : cases) {
         Raster raster;
-        raster.PSet(c.x, c.y, red);
+        raster.dot(c.x, c.y, red);
         EXPECT_EQ(marked(raster), c.pixels) << "dot at " << c.x << "," << c.y;
     }
 }
 
 TEST(Raster, StoresPixelsAsOpaqueRgbWords) {
     Raster raster;
-    raster.PSet(0, 0, rgbColour(0x12, 0x34, 0x56));
+    raster.dot(0, 0, rgbColour(0x12, 0x34, 0x56));
     EXPECT_EQ(raster.words()[0], 0xFF123456u);
     EXPECT_EQ(raster.pixel(1, 1), rgbColour(0x12, 0x34, 0x56));
 }
 
 TEST(Raster, LineIncludesBothEndsAndIsTwoPixelsWide) {
     Raster raster;
-    raster.Line(10, 50, 20, 50, red);
+    raster.line(10, 50, 20, 50, red);
     Pixels expected;
     for (int x = 10; x <= 21; ++x)
         expected.insert({{x, 50}, {x, 51}});
@@ -85,7 +85,7 @@ TEST(Raster, LineIncludesBothEndsAndIsTwoPixelsWide) {
 
 TEST(Raster, DiagonalLineHasNoGaps) {
     Raster raster;
-    raster.Line(30, 10, 0, 0, red);
+    raster.line(30, 10, 0, 0, red);
     const Pixels pixels = marked(raster);
     for (int x = 0; x <= 30; ++x) {
         bool inColumn = false;
@@ -99,7 +99,7 @@ TEST(Raster, DiagonalLineHasNoGaps) {
 
 TEST(Raster, LineLeavingTheAreaPaintsOnlyInside) {
     Raster raster;
-    raster.Line(300, 190, 340, 230, red);
+    raster.line(300, 190, 340, 230, red);
     const Pixels pixels = marked(raster);
     EXPECT_FALSE(pixels.empty());
     EXPECT_TRUE(pixels.contains({309, 199}));
@@ -110,21 +110,21 @@ TEST(Raster, LineLeavingTheAreaPaintsOnlyInside) {
     }
 
     Raster outside;
-    outside.Line(-50, -10, -5, -80, red);
+    outside.line(-50, -10, -5, -80, red);
     EXPECT_TRUE(marked(outside).empty());
 }
 
 TEST(Raster, BackColorErasesMarksAndClsKeepsIt) {
     Raster raster;
-    raster.PSet(100, 100, red);
-    raster.Line(0, 0, 319, 199, red);
+    raster.dot(100, 100, red);
+    raster.line(0, 0, 319, 199, red);
     const ColourValue blue = rgbColour(0, 0, 255);
-    raster.setBackColor(blue);
+    raster.setBackground(blue);
     EXPECT_TRUE(allPixelsAre(raster, blue));
-    raster.PSet(5, 5, red);
-    raster.Cls();
+    raster.dot(5, 5, red);
+    raster.clear();
     EXPECT_TRUE(allPixelsAre(raster, blue));
-    raster.Cls();
+    raster.clear();
     EXPECT_TRUE(allPixelsAre(raster, blue));
 }
 
@@ -142,22 +142,22 @@ TEST(Raster, DirtyBoxCoversEveryChangedPixelUntilTaken) {
     };
     // Each case draws on what the ones before left.
     const Case cases[] = {
-        {"a dot", [](Raster& r) { r.PSet(10, 20, red); }, {10, 20, 12, 22}},
+        {"a dot", [](Raster& r) { r.dot(10, 20, red); }, {10, 20, 12, 22}},
         {"a dot and a line",
-         [](Raster& r) { r.PSet(100, 100, red), r.Line(50, 5, 40, 30, red); },
+         [](Raster& r) { r.dot(100, 100, red), r.line(50, 5, 40, 30, red); },
          {40, 5, 102, 102}},
         {"a dot on the bottom right edge",
-         [](Raster& r) { r.PSet(319, 199, red); },
+         [](Raster& r) { r.dot(319, 199, red); },
          {319, 199, 320, 200}},
-        {"a dot past the corner", [](Raster& r) { r.PSet(320, 200, red); }, {}},
-        {"a dot left of and above the area", [](Raster& r) { r.PSet(-1, -1, red); }, {0, 0, 1, 1}},
+        {"a dot past the corner", [](Raster& r) { r.dot(320, 200, red); }, {}},
+        {"a dot left of and above the area", [](Raster& r) { r.dot(-1, -1, red); }, {0, 0, 1, 1}},
         {"a line leaving the area",
-         [](Raster& r) { r.Line(10, 190, 10, 260, red); },
+         [](Raster& r) { r.line(10, 190, 10, 260, red); },
          {10, 190, 12, 200}},
-        {"a dot painted again in its own colour", [](Raster& r) { r.PSet(10, 20, red); }, {}},
-        {"a clear, which erases every mark so far", [](Raster& r) { r.Cls(); }, {0, 0, 320, 200}},
-        {"a clear of an empty surface", [](Raster& r) { r.Cls(); }, {}},
-        {"a new background", [](Raster& r) { r.setBackColor(red); }, {0, 0, 320, 200}},
+        {"a dot painted again in its own colour", [](Raster& r) { r.dot(10, 20, red); }, {}},
+        {"a clear, which erases every mark so far", [](Raster& r) { r.clear(); }, {0, 0, 320, 200}},
+        {"a clear of an empty surface", [](Raster& r) { r.clear(); }, {}},
+        {"a new background", [](Raster& r) { r.setBackground(red); }, {0, 0, 320, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,8 +215,8 @@ TEST(Raster, LinesCoverThePixelsOfThePenAtEveryPointOfBresenhamsLine) {
     for (const Case& c : cases) {
         Raster raster;
         StampingSurface plain;
-        raster.Line(c.x1, c.y1, c.x2, c.y2, red);
-        plain.Line(c.x1, c.y1, c.x2, c.y2, red);
+        raster.line(c.x1, c.y1, c.x2, c.y2, red);
+        plain.line(c.x1, c.y1, c.x2, c.y2, red);
         EXPECT_TRUE(samePixels(raster, plain)) << c.what;
     }
     Raster raster;
@@ -224,9 +224,9 @@ TEST(Raster, LinesCoverThePixelsOfThePenAtEveryPointOfBresenhamsLine) {
     for (const auto& [fromX, fromY] : {std::pair{0, 0}, {318, 0}, {0, 198}, {318, 198}})
         for (int toX = 0; toX <= 318; toX += 5)
             for (int toY = 0; toY <= 198; toY += 3) {
-                const ColourValue colour = QBColor((toX + toY) % 16);
-                raster.Line(fromX, fromY, toX, toY, colour);
-                plain.Line(fromX, fromY, toX, toY, colour);
+                const ColourValue colour = paletteColour((toX + toY) % 16);
+                raster.line(fromX, fromY, toX, toY, colour);
+                plain.line(fromX, fromY, toX, toY, colour);
                 if (!samePixels(raster, plain))
                     FAIL() << "from " << fromX << "," << fromY << " to " << toX << "," << toY;
             }
@@ -235,13 +235,13 @@ TEST(Raster, LinesCoverThePixelsOfThePenAtEveryPointOfBresenhamsLine) {
     std::mt19937 random(6);
     std::uniform_int_distribution<int> x(0, 319), y(0, 199), end(0, 53), outside(-40, 360);
     for (int line = 0; line < 3000; ++line) {
-        const ColourValue colour = QBColor(line % 16);
+        const ColourValue colour = paletteColour(line % 16);
         const int x1 = line % 10 == 0 ? outside(random) : x(random);
         const int y1 = line % 10 == 0 ? outside(random) : y(random);
         const int x2 = std::min(end(random) * 6, 320);
         const int y2 = std::min(end(random) * 6 % 204, 200);
-        raster.Line(x1, y1, x2, y2, colour);
-        plain.Line(x1, y1, x2, y2, colour);
+        raster.line(x1, y1, x2, y2, colour);
+        plain.line(x1, y1, x2, y2, colour);
         if (!samePixels(raster, plain))
             FAIL() << "line " << line << " from " << x1 << "," << y1 << " to " << x2 << "," << y2;
     }
@@ -261,25 +261,25 @@ TEST(Raster, AfterAnyMarksClearsAndBackgroundsTheRasterIsWhatAWholeFillLeaves) {
         const int marks = marksBetweenClears[round % std::size(marksBetweenClears)];
         const int linesInAHundred = (round / 7) % 3 * 20;
         for (int mark = 0; mark < marks; ++mark) {
-            const ColourValue c = QBColor(colour(random));
+            const ColourValue c = paletteColour(colour(random));
             if (percent(random) < linesInAHundred) {
                 const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
-                raster.Line(x1, y1, x2, y2, c);
-                plain.Line(x1, y1, x2, y2, c);
+                raster.line(x1, y1, x2, y2, c);
+                plain.line(x1, y1, x2, y2, c);
             } else {
                 const int px = x(random), py = y(random);
-                raster.PSet(px, py, c);
-                plain.PSet(px, py, c);
+                raster.dot(px, py, c);
+                plain.dot(px, py, c);
             }
         }
         ASSERT_TRUE(samePixels(raster, plain)) << "before the clear of round " << round;
         if (round % 11 == 5) {
-            const ColourValue background = QBColor(colour(random));
-            raster.setBackColor(background);
-            plain.setBackColor(background);
+            const ColourValue background = paletteColour(colour(random));
+            raster.setBackground(background);
+            plain.setBackground(background);
         } else {
-            raster.Cls();
-            plain.Cls();
+            raster.clear();
+            plain.clear();
         }
         ASSERT_TRUE(samePixels(raster, plain)) << "after the clear of round " << round;
     }
@@ -289,15 +289,15 @@ TEST(Raster, AfterAnyMarksClearsAndBackgroundsTheRasterIsWhatAWholeFillLeaves) {
 // before it are gone with it.
 TEST(Raster, ABackgroundChosenBetweenTwoClearsIsWhatTheNextClearRestores) {
     Raster raster;
-    raster.PSet(10, 10, red);
-    raster.Line(0, 199, 319, 0, red);
-    raster.Cls();
-    raster.PSet(20, 20, red);
+    raster.dot(10, 10, red);
+    raster.line(0, 199, 319, 0, red);
+    raster.clear();
+    raster.dot(20, 20, red);
     const ColourValue blue = rgbColour(0, 0, 255);
-    raster.setBackColor(blue);
-    raster.PSet(30, 30, red);
-    raster.Line(319, 199, 0, 0, red);
-    raster.Cls();
+    raster.setBackground(blue);
+    raster.dot(30, 30, red);
+    raster.line(319, 199, 0, 0, red);
+    raster.clear();
     EXPECT_TRUE(allPixelsAre(raster, blue));
 }
 
@@ -306,10 +306,10 @@ TEST(Raster, ABackgroundChosenBetweenTwoClearsIsWhatTheNextClearRestores) {
 TEST(Raster, RightAfterAClearThePixelsAreTheBackgroundAndTheBoxIsWhatItErased) {
     Raster raster;
     raster.takeDirty();
-    raster.PSet(40, 30, red);
-    raster.Line(100, 150, 60, 90, red);
+    raster.dot(40, 30, red);
+    raster.line(100, 150, 60, 90, red);
     ASSERT_FALSE(raster.takeDirty().empty());
-    raster.Cls();
+    raster.clear();
     EXPECT_TRUE(allPixelsAre(raster, grey));
     const DirtyBox box = raster.takeDirty();
     EXPECT_EQ(box.left, 40);

@@ -12,26 +12,26 @@ namespace {
 // A surface that only checks that every mark lies where the engine may put it.
 class BoundsCheckingSurface final : public DrawingSurface {
 public:
-    void Cls() override {}
-    void PSet(int x, int y, ColourValue) override {
+    void clear() override {}
+    void dot(int x, int y, ColourValue) override {
         ++marks;
         if (x < 0 || x > 320 || y < 0 || y > 200) ++outside;
     }
-    void Line(int x1, int y1, int x2, int y2, ColourValue) override {
+    void line(int x1, int y1, int x2, int y2, ColourValue) override {
         ++marks;
         if (x1 < 0 || x1 > 319 || y1 < 0 || y1 > 199) ++outside;
         if (x2 < 0 || x2 > 320 || y2 < 0 || y2 > 200) ++outside;
     }
-    void setBackColor(ColourValue) override {}
-    ColourValue BackColor() const override { return 0; }
+    void setBackground(ColourValue) override {}
+    ColourValue background() const override { return 0; }
 
     long marks = 0;
     long outside = 0;
 };
 
-bool allowedColour(int colorset, int pixcolor) {
-    if (colorset == 2) return pixcolor == 0 || pixcolor == 14 || pixcolor == 15;
-    return pixcolor >= 0 && pixcolor <= 15;
+bool allowedColour(int colours, int colourIndex) {
+    if (colours == 2) return colourIndex == 0 || colourIndex == 14 || colourIndex == 15;
+    return colourIndex >= 0 && colourIndex <= 15;
 }
 
 } // namespace
@@ -39,33 +39,33 @@ bool allowedColour(int colorset, int pixcolor) {
 TEST(EngineStress, EveryCombinationOfSettingsStaysInBounds) {
     constexpr int stepsPerCombination = 50000;
     RandomSource random;
-    for (int drawobject : {1, 2})
-        for (int refreshmode : {1, 2, 3})
-            for (int pixelspacing = 1; pixelspacing <= 6; ++pixelspacing)
-                for (int colorset : {1, 2}) {
-                    SCOPED_TRACE("draw " + std::to_string(drawobject) + " refresh " +
-                                 std::to_string(refreshmode) + " spacing " +
-                                 std::to_string(pixelspacing) + " colours " +
-                                 std::to_string(colorset));
+    for (int mark : {1, 2})
+        for (int refresh : {1, 2, 3})
+            for (int spacing = 1; spacing <= 6; ++spacing)
+                for (int colours : {1, 2}) {
+                    SCOPED_TRACE("draw " + std::to_string(mark) + " refresh " +
+                                 std::to_string(refresh) + " spacing " +
+                                 std::to_string(spacing) + " colours " +
+                                 std::to_string(colours));
                     WalkState state;
                     state.startUp(random);
-                    state.drawobject = drawobject;
-                    state.refreshmode = refreshmode;
-                    state.pixelspacing = pixelspacing;
-                    state.colorset = colorset;
+                    state.mark = static_cast<Mark>(mark);
+                    state.refresh = static_cast<Refresh>(refresh);
+                    state.spacing = spacing;
+                    state.colours = static_cast<Colours>(colours);
                     BoundsCheckingSurface surface;
                     TestWalkEngine engine(state, random, surface);
                     int faults = 0;
                     for (int step = 0; step < stepsPerCombination && faults == 0; ++step) {
-                        engine.DPEngine();
-                        faults += state.xpos < 0 || state.xpos > 320;
-                        faults += state.ypos < 0 || state.ypos > 200;
-                        faults += state.direction < 0 || state.direction > 8;
-                        faults += !allowedColour(colorset, state.pixcolor);
+                        engine.step();
+                        faults += state.x < 0 || state.x > 320;
+                        faults += state.y < 0 || state.y > 200;
+                        faults += state.heading < 0 || state.heading > 8;
+                        faults += !allowedColour(colours, state.colourIndex);
                     }
                     EXPECT_EQ(faults, 0)
-                        << "at x " << state.xpos << " y " << state.ypos << " heading "
-                        << state.direction << " colour " << state.pixcolor;
+                        << "at x " << state.x << " y " << state.y << " heading "
+                        << state.heading << " colour " << state.colourIndex;
                     EXPECT_EQ(surface.outside, 0);
                     EXPECT_GE(surface.marks, stepsPerCombination);
                     EXPECT_LE(surface.marks, 2 * stepsPerCombination);

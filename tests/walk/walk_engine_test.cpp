@@ -16,20 +16,20 @@ using Calls = std::vector<std::string>;
 
 std::string pset(int x, int y, int palette) {
     return "PSet " + std::to_string(x) + " " + std::to_string(y) + " " +
-           RecordingSurface::hex(QBColor(palette));
+           RecordingSurface::hex(paletteColour(palette));
 }
 
 // One engine wired to a scripted source and a recording surface, with the pixel at (100, 100)
 // heading right and the default settings.
 struct Rig {
     Rig() {
-        state.drawobject = 1;
-        state.pixelspacing = 1;
-        state.refreshmode = 3;
-        state.colorset = 1;
-        state.direction = 3;
-        state.xpos = 100;
-        state.ypos = 100;
+        state.mark = static_cast<Mark>(1);
+        state.spacing = 1;
+        state.refresh = static_cast<Refresh>(3);
+        state.colours = static_cast<Colours>(1);
+        state.heading = 3;
+        state.x = 100;
+        state.y = 100;
     }
 
     // What reached the surface, without the draws and reseeds.
@@ -41,7 +41,7 @@ struct Rig {
     }
 
     void step() {
-        engine.DPEngine();
+        engine.step();
         EXPECT_TRUE(random.exhausted()) << "the engine drew less often than the test scripted";
     }
 
@@ -74,13 +74,13 @@ TEST(EngineStep, MovesByTheHeadingTable) {
         SCOPED_TRACE("heading " + std::to_string(c.heading) + ", spacing " +
                      std::to_string(c.spacing));
         Rig rig;
-        rig.state.direction = c.heading;
-        rig.state.pixelspacing = c.spacing;
+        rig.state.heading = c.heading;
+        rig.state.spacing = c.spacing;
         rig.random.then({wander(0), colour(9)});
         rig.step();
         EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100 + c.dx, 100 + c.dy, 9)});
-        EXPECT_EQ(rig.state.direction, c.heading);
-        EXPECT_EQ(rig.state.pixcolor, 9);
+        EXPECT_EQ(rig.state.heading, c.heading);
+        EXPECT_EQ(rig.state.colourIndex, 9);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(EngineStep, WanderChoiceGivesOneOrTwoMarks) {
     twice.random.then({wander(1), colour(1), colour(2)});
     twice.step();
     EXPECT_EQ(twice.surfaceCalls(), (Calls{pset(101, 100, 1), pset(102, 100, 2)}));
-    EXPECT_EQ(twice.state.direction, 3);
+    EXPECT_EQ(twice.state.heading, 3);
 }
 
 TEST(EngineStep, FreshHeadingDrivesBothMovesInDrawOrder) {
@@ -104,7 +104,7 @@ TEST(EngineStep, FreshHeadingDrivesBothMovesInDrawOrder) {
     const Calls expected{"reseed",          "draw",   "draw", "reseed",         "draw",
                          pset(101, 101, 5), "reseed", "draw", pset(102, 102, 6)};
     EXPECT_EQ(rig.journal.all(), expected);
-    EXPECT_EQ(rig.state.direction, 4);
+    EXPECT_EQ(rig.state.heading, 4);
 }
 
 TEST(EngineStep, FreshStopHeadingKeepsThePixelInPlace) {
@@ -116,17 +116,17 @@ TEST(EngineStep, FreshStopHeadingKeepsThePixelInPlace) {
 
 TEST(EngineStep, HeadingZeroIsPickedAgainBeforeEachMove) {
     Rig rig;
-    rig.state.direction = 0;
+    rig.state.heading = 0;
     rig.random.then({wander(0), heading(0), colour(3)});
     rig.step();
     EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100, 100, 3)});
-    EXPECT_EQ(rig.state.direction, 0);
+    EXPECT_EQ(rig.state.heading, 0);
 
     rig.journal.clear();
     rig.random.then({wander(2), heading(0), heading(0), colour(4), heading(1), colour(5)});
     rig.step();
     EXPECT_EQ(rig.surfaceCalls(), (Calls{pset(100, 100, 4), pset(100, 99, 5)}));
-    EXPECT_EQ(rig.state.direction, 1);
+    EXPECT_EQ(rig.state.heading, 1);
 }
 
 TEST(EngineStep, WrapsToTheOppositeEdge) {
@@ -139,18 +139,18 @@ TEST(EngineStep, WrapsToTheOppositeEdge) {
         {100, 200, 4, 1, 101, 0, 1}, {320, 200, 4, 1, 0, 0, 2},   {320, 200, 8, 5, 320, 200, 0},
     };
     for (const auto& c : cases) {
-        for (const int refreshmode : {1, 3}) {
+        for (const int refresh : {1, 3}) {
             SCOPED_TRACE("from " + std::to_string(c.x) + "," + std::to_string(c.y) + " heading " +
-                         std::to_string(c.heading) + " refresh " + std::to_string(refreshmode));
+                         std::to_string(c.heading) + " refresh " + std::to_string(refresh));
             Rig rig;
-            rig.state.xpos = c.x;
-            rig.state.ypos = c.y;
-            rig.state.direction = c.heading;
-            rig.state.pixelspacing = c.spacing;
-            rig.state.refreshmode = refreshmode;
+            rig.state.x = c.x;
+            rig.state.y = c.y;
+            rig.state.heading = c.heading;
+            rig.state.spacing = c.spacing;
+            rig.state.refresh = static_cast<Refresh>(refresh);
             rig.random.then({wander(0), colour(12)});
             rig.step();
-            Calls expected(refreshmode == 1 ? c.wraps : 0, "Cls");
+            Calls expected(refresh == 1 ? c.wraps : 0, "Cls");
             expected.push_back(pset(c.wrappedX, c.wrappedY, 12));
             EXPECT_EQ(rig.surfaceCalls(), expected);
         }
@@ -159,8 +159,8 @@ TEST(EngineStep, WrapsToTheOppositeEdge) {
 
 TEST(EngineStep, RefreshAllTheTimeClearsBeforeEveryStepOnly) {
     Rig rig;
-    rig.state.refreshmode = 2;
-    rig.state.xpos = 320;
+    rig.state.refresh = static_cast<Refresh>(2);
+    rig.state.x = 320;
     rig.random.then({wander(1), colour(1), colour(2)});
     rig.step();
     EXPECT_EQ(rig.journal.all().front(), "Cls");
@@ -176,7 +176,7 @@ TEST(EngineStep, NeverRefreshingRecordsOnlyDots) {
     TestWalkEngine engine(state, random, surface);
     for (int i = 0; i < 2000; ++i) {
         journal.clear();
-        engine.DPEngine();
+        engine.step();
         EXPECT_EQ(journal.count("Cls"), 0);
         EXPECT_EQ(journal.count("Line"), 0);
         const int dots = journal.count("PSet");
@@ -187,63 +187,63 @@ TEST(EngineStep, NeverRefreshingRecordsOnlyDots) {
 TEST(EngineStep, LinesStartAtARandomPointInsideTheArea) {
     const float largest = std::nextafter(1.0f, 0.0f);
     Rig rig;
-    rig.state.drawobject = 2;
-    rig.state.refreshmode = 1;
-    rig.state.xpos = 320;
+    rig.state.mark = static_cast<Mark>(2);
+    rig.state.refresh = static_cast<Refresh>(1);
+    rig.state.x = 320;
     rig.random.then({wander(0), colour(14)});
     rig.random.thenRaw({largest, largest});
     rig.step();
     const Calls expected{
         "reseed", "draw", "reseed", "draw",
-        "Cls",    "draw", "draw",   "Line 319 199 0 100 " + RecordingSurface::hex(QBColor(14))};
+        "Cls",    "draw", "draw",   "Line 319 199 0 100 " + RecordingSurface::hex(paletteColour(14))};
     EXPECT_EQ(rig.journal.all(), expected);
 
     Rig origin;
-    origin.state.drawobject = 2;
+    origin.state.mark = static_cast<Mark>(2);
     origin.random.then({wander(0), colour(2)});
     origin.random.thenRaw({0.0f, 0.0f});
     origin.step();
     EXPECT_EQ(origin.surfaceCalls(),
-              Calls{"Line 0 0 101 100 " + RecordingSurface::hex(QBColor(2))});
+              Calls{"Line 0 0 101 100 " + RecordingSurface::hex(paletteColour(2))});
 }
 
 TEST(EngineStep, ColourSetsPickTheirPaletteIndices) {
     struct Case {
-        int colorset, outcome, of, palette;
+        int colours, outcome, of, palette;
     };
     const Case cases[] = {{1, 0, 16, 0}, {1, 7, 16, 7}, {1, 15, 16, 15},
                           {2, 0, 3, 0},  {2, 1, 3, 14}, {2, 2, 3, 15}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("set " + std::to_string(c.colorset) + " outcome " + std::to_string(c.outcome));
+        SCOPED_TRACE("set " + std::to_string(c.colours) + " outcome " + std::to_string(c.outcome));
         Rig rig;
-        rig.state.colorset = c.colorset;
+        rig.state.colours = static_cast<Colours>(c.colours);
         rig.random.then({wander(0), {c.outcome, c.of}});
         rig.step();
-        EXPECT_EQ(rig.state.pixcolor, c.palette);
+        EXPECT_EQ(rig.state.colourIndex, c.palette);
         EXPECT_EQ(rig.surfaceCalls(), Calls{pset(101, 100, c.palette)});
     }
 }
 
 TEST(EngineStep, CodesOutsideTheTablesChangeNothing) {
-    for (const int colorset : {0, 3}) {
+    for (const int colours : {0, 3}) {
         Rig rig;
-        rig.state.colorset = colorset;
-        rig.state.pixcolor = 7;
+        rig.state.colours = static_cast<Colours>(colours);
+        rig.state.colourIndex = 7;
         rig.random.then({wander(0)});
         rig.step();
         EXPECT_EQ(rig.journal.all(), (Calls{"reseed", "draw", "reseed", pset(101, 100, 7)}));
     }
-    for (const int direction : {-1, 9}) {
+    for (const int heading : {-1, 9}) {
         Rig rig;
-        rig.state.direction = direction;
+        rig.state.heading = heading;
         rig.random.then({wander(0), colour(1)});
         rig.step();
         EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100, 100, 1)});
     }
-    for (const int refreshmode : {0, 4}) {
+    for (const int refresh : {0, 4}) {
         Rig rig;
-        rig.state.refreshmode = refreshmode;
-        rig.state.xpos = 320;
+        rig.state.refresh = static_cast<Refresh>(refresh);
+        rig.state.x = 320;
         rig.random.then({wander(0), colour(1)});
         rig.step();
         EXPECT_EQ(rig.surfaceCalls(), Calls{pset(0, 100, 1)});
@@ -256,13 +256,13 @@ TEST(EngineStep, BrightSetPaintsAboutOneMarkInThreeBlack) {
     RecordingSurface surface(journal);
     WalkState state;
     state.startUp(random);
-    state.colorset = 2;
+    state.colours = static_cast<Colours>(2);
     TestWalkEngine engine(state, random, surface);
     for (int i = 0; i < 30000; ++i)
-        engine.DPEngine();
+        engine.step();
     const double marks = journal.count("PSet");
     int black = 0;
     for (const auto& entry : journal.all())
-        black += entry.ends_with(RecordingSurface::hex(QBColor(0)));
+        black += entry.ends_with(RecordingSurface::hex(paletteColour(0)));
     EXPECT_NEAR(black / marks, 1.0 / 3.0, 0.01);
 }

@@ -30,12 +30,12 @@ TEST(WalkPass, IsThreeEngineStepsThenThePositionText) {
     for (int i = 0; i < 200; ++i) {
         runPass(pass.engine, pass.state, text);
         for (int step = 0; step < 3; ++step)
-            steps.engine.DPEngine();
+            steps.engine.step();
         ASSERT_EQ(pass.state, steps.state) << "pass " << i;
         ASSERT_EQ(pass.journal.all(), steps.journal.all()) << "pass " << i;
         ASSERT_TRUE(text.takeChanged());
-        EXPECT_EQ(text.xText(), std::to_string(pass.state.xpos));
-        EXPECT_EQ(text.yText(), std::to_string(pass.state.ypos));
+        EXPECT_EQ(text.xText(), std::to_string(pass.state.x));
+        EXPECT_EQ(text.yText(), std::to_string(pass.state.y));
     }
 }
 

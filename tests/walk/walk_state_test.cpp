@@ -11,21 +11,18 @@ TEST(StartUp, WritesTheDefaultsAndDrawsXBeforeY) {
     ScriptedRandom random(journal);
     random.then({{17, 321}, {42, 201}});
     WalkState state;
-    state.direction = 5;
-    state.pixcolor = 9;
-    state.bgchoice = 4;
+    state.heading = 5;
+    state.colourIndex = 9;
     state.startUp(random);
 
-    EXPECT_EQ(state.drawobject, 1);
-    EXPECT_EQ(state.pixelspacing, 1);
-    EXPECT_EQ(state.colorset, 1);
-    EXPECT_EQ(state.refreshmode, 3);
-    EXPECT_EQ(state.direction, 0);
-    EXPECT_EQ(state.xpos, 17);
-    EXPECT_EQ(state.ypos, 42);
-    EXPECT_FALSE(state.running);
-    EXPECT_EQ(state.pixcolor, 9);
-    EXPECT_EQ(state.bgchoice, 4);
+    EXPECT_EQ(state.mark, Mark::dot);
+    EXPECT_EQ(state.spacing, 1);
+    EXPECT_EQ(state.colours, Colours::wholePalette);
+    EXPECT_EQ(state.refresh, Refresh::never);
+    EXPECT_EQ(state.heading, 0);
+    EXPECT_EQ(state.x, 17);
+    EXPECT_EQ(state.y, 42);
+    EXPECT_EQ(state.colourIndex, 9);
     EXPECT_EQ(journal.count("reseed"), 0);
     EXPECT_TRUE(random.exhausted());
 }
@@ -37,8 +34,8 @@ TEST(StartUp, ReachesBothFarEdges) {
     random.thenRaw({largest, largest});
     WalkState state;
     state.startUp(random);
-    EXPECT_EQ(state.xpos, 320);
-    EXPECT_EQ(state.ypos, 200);
+    EXPECT_EQ(state.x, 320);
+    EXPECT_EQ(state.y, 200);
 }
 
 TEST(StartUp, StartsAtTheSamePlaceOnEveryRun) {
@@ -49,8 +46,8 @@ TEST(StartUp, StartsAtTheSamePlaceOnEveryRun) {
     first.startUp(firstRun);
     second.startUp(secondRun);
     EXPECT_TRUE(first == second);
-    EXPECT_GE(first.xpos, 0);
-    EXPECT_LE(first.xpos, 320);
-    EXPECT_GE(first.ypos, 0);
-    EXPECT_LE(first.ypos, 200);
+    EXPECT_GE(first.x, 0);
+    EXPECT_LE(first.x, 320);
+    EXPECT_GE(first.y, 0);
+    EXPECT_LE(first.y, 200);
 }

@@ -46,7 +46,7 @@ TEST_F(WindowTest, PositionLabelsSpeakTheirCurrentValue) {
     press();
     QTest::qWait(20);
     QAccessibleInterface* face = accessible(find<QWidget>("Label1"));
-    EXPECT_EQ(face->text(QAccessible::Name), QString::number(state.xpos));
+    EXPECT_EQ(face->text(QAccessible::Name), QString::number(state.x));
     EXPECT_EQ(accessible(find<QWidget>("Label5"))->text(QAccessible::Name), "Off");
 }
 
@@ -72,14 +72,14 @@ TEST_F(WindowTest, TabReachesTheButtonAndSpaceOrEnterToggles) {
     EXPECT_EQ(QApplication::focusWidget(), &button);
 
     QTest::keyClick(&button, Qt::Key_Space);
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     EXPECT_EQ(text("Label5"), "On");
     QTest::keyClick(&button, Qt::Key_Return);
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     QTest::keyClick(&button, Qt::Key_Enter);
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     QTest::keyClick(&button, Qt::Key_Space);
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     EXPECT_EQ(text("Label5"), "Off");
 }
 

@@ -58,7 +58,7 @@ protected:
         QFont big = QApplication::font();
         big.setPointSizeF(16);
         QApplication::setFont(big);
-        window = std::make_unique<Form1>(session);
+        window = std::make_unique<MainWindow>(session);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -77,7 +77,7 @@ protected:
     const QPalette savedPalette = QApplication::palette();
     const QFont savedFont = QApplication::font();
     WalkSession session;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 const QColor grey(192, 192, 192);

@@ -10,10 +10,10 @@ TEST_F(WindowTest, SurfaceStaysCrispAtTheDeviceRatio) {
     const qreal ratio = window.devicePixelRatio();
     ASSERT_GT(ratio, 1.0) << "run this test with QT_SCALE_FACTOR set";
     for (int i = 0; i < 40; ++i)
-        raster().Line(i * 8, 0, 319 - i * 5, 199, QBColor(i % 16));
-    raster().PSet(0, 0, QBColor(12));
-    raster().PSet(318, 198, QBColor(14));
-    session.walkLoop().showFrameNow();
+        raster().line(i * 8, 0, 319 - i * 5, 199, paletteColour(i % 16));
+    raster().dot(0, 0, paletteColour(12));
+    raster().dot(318, 198, paletteColour(14));
+    session.showFrameNow();
 
     const QImage shown = picture().grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.width(), static_cast<int>(std::ceil(320 * ratio)));
@@ -39,7 +39,7 @@ TEST_F(WindowTest, WindowAndTextScaleWithTheRatio) {
 
 TEST_F(WindowTest, SavedAndCopiedPicturesKeepTheSurfacesOwnSize) {
     ASSERT_GT(window.devicePixelRatio(), 1.0) << "run this test with QT_SCALE_FACTOR set";
-    raster().Line(0, 0, 319, 199, QBColor(12));
+    raster().line(0, 0, 319, 199, paletteColour(12));
     QTemporaryDir folder;
     const QString path = folder.filePath("scaled.png");
     ASSERT_TRUE(window.findChild<PictureActions*>()->saveTo(path));

@@ -28,7 +28,7 @@ TEST_F(WindowTest, OpensStoppedWithTheDesignedTextsAndAGreySurface) {
     EXPECT_EQ(text("Label4"), "Ypos");
     EXPECT_EQ(text("Label5"), "Off");
     EXPECT_EQ(find<QPushButton>("Command1").text(), "Toggle On/Off");
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     EXPECT_TRUE(plain(raster(), grey));
     const QImage shown = picture().grab().toImage();
     EXPECT_EQ(shown.size(), QSize(320, 200));
@@ -95,7 +95,7 @@ TEST_F(WindowTest, LabelsCarryTheirColoursAndFont) {
 TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt) {
     press();
     EXPECT_EQ(text("Label5"), "On");
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     runPasses(1000);
     QTest::qWait(40);
     EXPECT_FALSE(plain(raster(), grey));
@@ -103,12 +103,12 @@ TEST_F(WindowTest, FirstPressStartsTheWalkAndSecondStopsIt) {
 
     press();
     EXPECT_EQ(text("Label5"), "Off");
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     QTest::qWait(30);
     const quint64 passes = passCount();
     const auto pixels = snapshot();
-    const int x = state.xpos;
-    const int y = state.ypos;
+    const int x = state.x;
+    const int y = state.y;
     QTest::qWait(100);
     EXPECT_EQ(passCount(), passes);
     EXPECT_EQ(snapshot(), pixels);
@@ -143,21 +143,21 @@ TEST_F(WindowTest, ResumesWhereTheWalkStopped) {
     runPasses(500);
     press();
     QTest::qWait(20);
-    const int x = state.xpos;
-    const int y = state.ypos;
-    const int direction = state.direction;
+    const int x = state.x;
+    const int y = state.y;
+    const int heading = state.heading;
     const auto pixels = snapshot();
     const quint64 passes = passCount();
 
     press();
-    EXPECT_EQ(state.xpos, x);
-    EXPECT_EQ(state.ypos, y);
-    EXPECT_EQ(state.direction, direction);
+    EXPECT_EQ(state.x, x);
+    EXPECT_EQ(state.y, y);
+    EXPECT_EQ(state.heading, heading);
     runPasses(100);
     press();
     EXPECT_GT(passCount(), passes);
     EXPECT_NE(snapshot(), pixels);
-    EXPECT_EQ(state.drawobject, 1);
+    EXPECT_EQ(state.mark, Mark::dot);
 }
 
 TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress) {
@@ -165,7 +165,7 @@ TEST_F(WindowTest, ManyQuickPressesLeaveOneLoopInTheStateOfTheLastPress) {
         press();
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     EXPECT_EQ(text("Label5"), "On");
     runPasses(100);
     press();
@@ -180,7 +180,7 @@ TEST_F(WindowTest, ClosingWhileRunningStopsTheWalk) {
     press();
     runPasses(100);
     EXPECT_TRUE(window.close());
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     const quint64 passes = passCount();
     QTest::qWait(60);
     EXPECT_EQ(passCount(), passes);

@@ -17,22 +17,22 @@ struct GroupCase {
     const char* menu;
     const char* caption;
     std::vector<Item> items;
-    int WalkState::*field;
-    std::vector<int> codes; // the code each item stores, in menu order
+    int (*stored)(const WalkSession&); // the code the session holds for the group
+    std::vector<int> codes;             // the code each item stores, in menu order
 };
 
 const std::vector<GroupCase> groups = {
     {"mnuDrawObject",
      "DrawObject",
      {{"mnuPixelS", "Pixels", true}, {"mnuLines", "Lines", false}},
-     &WalkState::drawobject,
+     [](const WalkSession& session) { return session.code(Setting::mark); },
      {1, 2}},
     {"mnuRefresh",
      "Refresh",
      {{"mnuRefreshi3", "Never", true},
       {"mnuRefreshi2", "All the time.", false},
       {"mnuRefreshi1", "When Main Pixel Leaves Screen.", false}},
-     &WalkState::refreshmode,
+     [](const WalkSession& session) { return session.code(Setting::refresh); },
      {3, 2, 1}},
     {"mnuPixelspacing",
      "Pixel Spacing",
@@ -42,13 +42,13 @@ const std::vector<GroupCase> groups = {
       {"mnuPixelspacing4", "4", false},
       {"mnuPixelspacing5", "5", false},
       {"mnuPixelspacing6", "6", false}},
-     &WalkState::pixelspacing,
+     [](const WalkSession& session) { return session.code(Setting::spacing); },
      {1, 2, 3, 4, 5, 6}},
     {"mnuColorsPic",
      "Pixel && Line Color",
      {{"mnuColorPic1", "First 16 Qbasic Colors at Random", true},
       {"mnuColorPic2", "Bright White && Bright Yellow", false}},
-     &WalkState::colorset,
+     [](const WalkSession& session) { return session.code(Setting::colours); },
      {1, 2}},
     {"mnuBGColorSetting",
      "PictureBox BG Color",
@@ -62,7 +62,7 @@ const std::vector<GroupCase> groups = {
       {"mnuBGColorSetting8", "Purple", false},
       {"mnuBGColorSetting3", "Red", false},
       {"mnuBGColorSetting6", "Yellow", false}},
-     &WalkState::bgchoice,
+     [](const WalkSession& session) { return session.background(); },
      {7, 2, 4, 10, 5, 1, 9, 8, 3, 6}},
 };
 
@@ -91,7 +91,7 @@ int countMarked(const Raster& raster) {
     int marked = 0;
     for (int y = 0; y < Raster::height; ++y)
         for (int x = 0; x < Raster::width; ++x)
-            marked += raster.pixel(x, y) != raster.BackColor();
+            marked += raster.pixel(x, y) != raster.background();
     return marked;
 }
 
@@ -153,16 +153,45 @@ TEST_F(MenuTest, AmpersandsShowSingleAndNoOptionHasAShortcut) {
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();
 }
 
-TEST_F(MenuTest, StartChecksAgreeWithTheWalkState) {
-    for (const auto& group : groups) {
-        if (group.field == &WalkState::bgchoice) continue;
-        for (std::size_t i = 0; i < group.items.size(); ++i) {
-            if (group.items[i].checked) {
-                EXPECT_EQ(state.*group.field, group.codes[i]) << group.items[i].name;
-            }
-        }
-    }
-    EXPECT_EQ(raster().BackColor(), rgbColour(192, 192, 192));
+TEST_F(MenuTest, StartChecksAgreeWithTheSession) {
+    for (const auto& group : groups)
+        for (std::size_t i = 0; i < group.items.size(); ++i)
+            if (group.items[i].checked)
+                EXPECT_EQ(group.stored(session), group.codes[i]) << group.items[i].name;
+    EXPECT_EQ(raster().background(), rgbColour(192, 192, 192));
+}
+
+// A change made outside the menu, as the command line makes it, moves the check mark too.
+TEST_F(MenuTest, TheCheckMarksFollowChangesMadeThroughTheSession) {
+    const auto checkedIn = [this](const char* group) {
+        for (const QAction* item : menu(group).actions())
+            if (item->isChecked()) return item->objectName().toStdString();
+        return std::string("none");
+    };
+    session.setMark(Mark::line);
+    session.setRefresh(Refresh::onWrap);
+    session.setSpacing(4);
+    session.setColours(Colours::whiteAndYellow);
+    session.setBackground(8);
+    session.setSpeed(2000);
+    session.setZoom(2);
+    EXPECT_EQ(checkedIn("mnuDrawObject"), "mnuLines");
+    EXPECT_EQ(checkedIn("mnuRefresh"), "mnuRefreshi1");
+    EXPECT_EQ(checkedIn("mnuPixelspacing"), "mnuPixelspacing4");
+    EXPECT_EQ(checkedIn("mnuColorsPic"), "mnuColorPic2");
+    EXPECT_EQ(checkedIn("mnuBGColorSetting"), "mnuBGColorSetting8");
+    EXPECT_EQ(checkedIn("mnuSpeed"), "mnuSpeedMedium");
+    EXPECT_EQ(checkedIn("mnuZoom"), "mnuZoom2");
+    // Values of no item change neither the session nor a check mark.
+    session.setSpeed(1234);
+    session.setBackground(11);
+    session.setSpacing(9);
+    session.setZoom(7);
+    EXPECT_EQ(checkedIn("mnuSpeed"), "mnuSpeedMedium");
+    EXPECT_EQ(checkedIn("mnuBGColorSetting"), "mnuBGColorSetting8");
+    EXPECT_EQ(checkedIn("mnuPixelspacing"), "mnuPixelspacing4");
+    EXPECT_EQ(checkedIn("mnuZoom"), "mnuZoom2");
+    EXPECT_EQ(session.speed(), 2000);
 }
 
 TEST_F(MenuTest, EveryGroupKeepsExactlyOneCheckWhicheverWasCheckedBefore) {
@@ -173,7 +202,7 @@ TEST_F(MenuTest, EveryGroupKeepsExactlyOneCheckWhicheverWasCheckedBefore) {
                 SCOPED_TRACE(std::string(before.name) + " then " + chosen.name);
                 action(before.name).trigger();
                 action(chosen.name).trigger();
-                EXPECT_EQ(state.*group.field, group.codes[j]);
+                EXPECT_EQ(group.stored(session), group.codes[j]);
                 for (const auto& other : group.items)
                     EXPECT_EQ(action(other.name).isChecked(), &other == &chosen) << other.name;
             }
@@ -184,12 +213,12 @@ TEST_F(MenuTest, EveryGroupKeepsExactlyOneCheckWhicheverWasCheckedBefore) {
 TEST_F(MenuTest, ChoosingTheCheckedItemStoresItAgain) {
     ASSERT_TRUE(action("mnuPixelspacing1").isChecked());
     action("mnuPixelspacing1").trigger();
-    EXPECT_EQ(state.pixelspacing, 1);
+    EXPECT_EQ(state.spacing, 1);
     EXPECT_TRUE(action("mnuPixelspacing1").isChecked());
 
-    raster().PSet(10, 10, rgbColour(255, 0, 0));
+    raster().dot(10, 10, rgbColour(255, 0, 0));
     action("mnuBGColorSetting1").trigger();
-    EXPECT_EQ(state.bgchoice, 1);
+    EXPECT_EQ(session.background(), 1);
     EXPECT_EQ(countMarked(raster()), 0);
     EXPECT_TRUE(action("mnuBGColorSetting1").isChecked());
 }
@@ -197,10 +226,10 @@ TEST_F(MenuTest, ChoosingTheCheckedItemStoresItAgain) {
 TEST_F(MenuTest, EachBackgroundPaintsItsExactColour) {
     for (const auto& c : backgroundCases) {
         SCOPED_TRACE(c.name);
-        raster().PSet(100, 100, rgbColour(1, 2, 3));
+        raster().dot(100, 100, rgbColour(1, 2, 3));
         action(c.name).trigger();
-        EXPECT_EQ(state.bgchoice, c.choice);
-        const ColourValue back = raster().BackColor();
+        EXPECT_EQ(session.background(), c.choice);
+        const ColourValue back = raster().background();
         EXPECT_EQ(QColor(redOf(back), greenOf(back), blueOf(back)), c.colour);
         EXPECT_EQ(countMarked(raster()), 0);
         EXPECT_TRUE(allShown(c.colour));
@@ -214,8 +243,8 @@ TEST_F(MenuTest, BlackEmptiesTheStoppedSurfaceAtOnce) {
     QTest::qWait(20);
     EXPECT_GT(countMarked(raster()), 0);
     action("mnuBGColorSetting2").trigger();
-    EXPECT_FALSE(state.running);
-    EXPECT_EQ(raster().BackColor(), rgbColour(0, 0, 0));
+    EXPECT_FALSE(session.running());
+    EXPECT_EQ(raster().background(), rgbColour(0, 0, 0));
     EXPECT_TRUE(allShown(QColor(0, 0, 0)));
 }
 
@@ -236,7 +265,7 @@ TEST_F(MenuTest, LinesChosenWhileRunningMakeEveryMarkALine) {
     action("mnuRefreshi2").trigger();
     runAFrame();
     action("mnuLines").trigger();
-    EXPECT_EQ(state.drawobject, 2);
+    EXPECT_EQ(state.mark, Mark::line);
     int longest = 0;
     for (int frame = 0; frame < 5; ++frame) {
         runAFrame();

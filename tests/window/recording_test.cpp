@@ -56,7 +56,7 @@ TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
     EXPECT_EQ(action("mnuRecord").text(), QString::fromUtf8("Record Animation\u2026"));
     EXPECT_EQ(window.windowTitle(),
               QStringLiteral("Morvane v") + QString::fromLatin1(morvaneVersion));
-    EXPECT_TRUE(state.running) << "the walk waited for the recording";
+    EXPECT_TRUE(session.running()) << "the walk waited for the recording";
     press();
 
     const auto bytes = contentsOf(folder.filePath("walk.gif"));
@@ -68,7 +68,7 @@ TEST_F(RecordingTest, RecordsWhatTheWindowShowsAndEndsOnThePictureAtStop) {
     const std::vector<std::uint32_t> colours = gif.palette();
     EXPECT_LE(colours.size(), 32u);
     for (int index = 0; index < 16; ++index) {
-        EXPECT_NE(std::ranges::find(colours, wordOf(QBColor(index))), colours.end())
+        EXPECT_NE(std::ranges::find(colours, wordOf(paletteColour(index))), colours.end())
             << "palette colour " << index;
     }
     for (int i = 0; i < gif.frames(); ++i)
@@ -113,7 +113,7 @@ TEST_F(RecordingTest, AFullDiskStopsTheRecordingLeavesNothingAndKeepsTheOldFile)
         ASSERT_NE(message, nullptr) << name;
         EXPECT_EQ(message->informativeText(), "No space left on device") << name;
         message->accept();
-        EXPECT_TRUE(state.running);
+        EXPECT_TRUE(session.running());
         expectOnlyFile(folder.filePath("full"), name, "the old animation");
         QFile::remove(path);
     }
@@ -144,7 +144,7 @@ TEST_F(RecordingTest, TenMinutesEndTheRecordingWithAMessageThatNamesTheLimit) {
     EXPECT_TRUE(message->text().contains("long.gif")) << message->text().toStdString();
     EXPECT_TRUE(message->text().contains("limit of ten minutes")) << message->text().toStdString();
     message->accept();
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     press();
     EXPECT_FALSE(contentsOf(folder.filePath("long.gif")).empty()) << "no long.gif";
 }

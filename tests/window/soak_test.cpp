@@ -51,7 +51,7 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
                             ? qEnvironmentVariableIntValue("MORVANE_SOAK_SECONDS")
                             : 60;
     WalkSession session;
-    Form1 window(session);
+    MainWindow window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -111,7 +111,7 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
         "soak: %d s, %d presses, %d menu choices, %llu passes, press latency median %.2f ms"
         " max %.2f ms (%ld over 20 ms), resident %ld KiB after 5 s and %ld KiB at the end\n",
         seconds, presses, menuChoices,
-        static_cast<unsigned long long>(session.walkLoop().passCount()), median, latencies.back(),
+        static_cast<unsigned long long>(session.passCount()), median, latencies.back(),
         static_cast<long>(slow), startKiB, endKiB);
     EXPECT_EQ(qtWarnings, 0);
     EXPECT_LE(median, 20.0);

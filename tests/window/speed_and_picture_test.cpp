@@ -113,14 +113,14 @@ TEST_F(SpeedAndPictureTest, MorvaneMenuHoldsOptionsThenSpeedThePictureAndQuit) {
 
 TEST_F(SpeedAndPictureTest, ASpeedChoiceNeitherStartsNorStopsTheWalkAndSurvivesARestart) {
     action("mnuSpeedCrawl").trigger();
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     QTest::qWait(60);
     EXPECT_EQ(passCount(), 0u);
 
     takeOverClock();
     press();
     action("mnuSpeedSlow").trigger();
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     EXPECT_TRUE(action("mnuSpeedSlow").isChecked());
     EXPECT_FALSE(action("mnuSpeedFull").isChecked());
     press();
@@ -144,8 +144,8 @@ TEST_F(SpeedAndPictureTest, AtCrawlTheLabelsFollowEveryPassAndOnlyAShortTrailIsL
         const quint64 before = passCount();
         advance(60'000'000);
         EXPECT_GT(passCount(), before) << "sample " << sample;
-        EXPECT_EQ(text("Label1"), QString::number(state.xpos)) << "sample " << sample;
-        EXPECT_EQ(text("Label2"), QString::number(state.ypos)) << "sample " << sample;
+        EXPECT_EQ(text("Label1"), QString::number(state.x)) << "sample " << sample;
+        EXPECT_EQ(text("Label2"), QString::number(state.y)) << "sample " << sample;
     }
     press();
     EXPECT_GE(passCount() - start, 14u);
@@ -153,7 +153,7 @@ TEST_F(SpeedAndPictureTest, AtCrawlTheLabelsFollowEveryPassAndOnlyAShortTrailIsL
     int marked = 0;
     for (int y = 0; y < Raster::height; ++y)
         for (int x = 0; x < Raster::width; ++x)
-            marked += raster().pixel(x, y) != raster().BackColor();
+            marked += raster().pixel(x, y) != raster().background();
     EXPECT_GT(marked, 0);
     EXPECT_LT(marked, 1000);
 }
@@ -174,7 +174,7 @@ TEST_F(SpeedAndPictureTest, FullSpeedAfterACapRunsBackToBackAgain) {
 TEST_F(SpeedAndPictureTest, SavedPictureIsTheSurfacePixelForPixel) {
     paintSomething();
     action("mnuBGColorSetting9").trigger();
-    raster().Line(0, 0, 319, 199, QBColor(12));
+    raster().line(0, 0, 319, 199, paletteColour(12));
     const QString path = home.filePath("walk.png");
     ASSERT_TRUE(pictures().saveTo(path));
     QImage saved(path, "png");
@@ -188,10 +188,10 @@ TEST_F(SpeedAndPictureTest, SavedPictureIsTheSurfacePixelForPixel) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"walk.png"});
 
     // Right after a clear, of many marks or of a few, the picture is the background alone.
-    raster().Cls();
-    raster().Line(10, 190, 300, 5, QBColor(1));
-    raster().PSet(160, 100, QBColor(2));
-    raster().Cls();
+    raster().clear();
+    raster().line(10, 190, 300, 5, paletteColour(1));
+    raster().dot(160, 100, paletteColour(2));
+    raster().clear();
     ASSERT_TRUE(pictures().saveTo(path));
     QImage orange(320, 200, QImage::Format_RGB32);
     orange.fill(QColor(255, 128, 0));
@@ -243,7 +243,7 @@ TEST_F(SpeedAndPictureTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
               QDir(home.filePath("elsewhere")).canonicalPath());
     dialog->reject();
     QTest::qWait(20);
-    EXPECT_EQ(session.preferences().saveFolder(),
+    EXPECT_EQ(session.saveFolder(),
               QFileInfo(home.filePath("elsewhere")).absoluteFilePath());
 }
 
@@ -273,7 +273,7 @@ TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesO
         message->accept();
         QTest::qWait(20);
     }
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     press();
     EXPECT_FALSE(QFile::exists(home.filePath("missing")));
     EXPECT_TRUE(QFileInfo(home.filePath("folder.png")).isDir());
@@ -313,7 +313,7 @@ TEST_F(SpeedAndPictureTest, QuitFromTheKeyboardClosesTheRunningWindow) {
     runPasses(100);
     QTest::keyClick(&find<QPushButton>("Command1"), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     const quint64 passes = passCount();
     QTest::qWait(60);
     EXPECT_EQ(passCount(), passes);

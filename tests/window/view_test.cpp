@@ -40,7 +40,7 @@ protected:
         press();
         runPasses(2000);
         press();
-        session.walkLoop().showFrameNow();
+        session.showFrameNow();
     }
     // Chosen zooms and speeds are remembered: the next test starts from the defaults again.
     ~ViewTest() override {
@@ -131,13 +131,13 @@ TEST_F(ViewTest, ZoomAndSpeedAreRememberedAndTheDesignsSettingsAreNot) {
     action("mnuLines").trigger();
     action("mnuBGColorSetting2").trigger();
     WalkSession nextSession;
-    Form1 next(nextSession);
+    MainWindow next(nextSession);
     EXPECT_EQ(nextSession.zoom(), 2);
     EXPECT_EQ(nextSession.speed(), 20);
     EXPECT_TRUE(next.findChild<QAction*>("mnuSpeedCrawl")->isChecked());
     EXPECT_TRUE(next.findChild<QAction*>("mnuPixelS")->isChecked());
     EXPECT_TRUE(next.findChild<QAction*>("mnuBGColorSetting1")->isChecked());
-    EXPECT_EQ(nextSession.walkState().drawobject, WalkState::drawDots);
+    EXPECT_EQ(nextSession.walkState().mark, Mark::dot);
 }
 
 TEST_F(ViewTest, FullScreenShowsOnlyTheSurfaceScaledAndCentredOnBlackAndEscapeBringsTheWindowBack) {
@@ -183,17 +183,17 @@ TEST_F(ViewTest, InFullScreenSpaceAndEnterToggleTheWalkWhichNeverStopsForTheView
     press();
     action("mnuFullScreen").trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view()));
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     runPasses(100);
     QTest::keyClick(&view(), Qt::Key_Space);
-    EXPECT_FALSE(state.running);
+    EXPECT_FALSE(session.running());
     QTest::keyClick(&view(), Qt::Key_Return);
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     for (const char* item : {"mnuFullScreen", "mnuSavePicture", "mnuCopyPicture", "mnuQuit"})
         EXPECT_TRUE(view().actions().contains(&action(item))) << item << " has no key there";
     action("mnuFullScreen").trigger();
     EXPECT_FALSE(view().isVisible());
-    EXPECT_TRUE(state.running);
+    EXPECT_TRUE(session.running());
     runPasses(100);
     press();
 }

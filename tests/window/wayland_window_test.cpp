@@ -19,7 +19,7 @@
 TEST(Wayland, TheWalkRunsAndIsShown) {
     ASSERT_EQ(QGuiApplication::platformName(), "wayland");
     WalkSession session;
-    Form1 window(session);
+    MainWindow window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto& button = *window.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -30,7 +30,7 @@ TEST(Wayland, TheWalkRunsAndIsShown) {
     ASSERT_TRUE(session.running());
     const quint64 paints = picture.paintCount();
     QTest::qWait(500);
-    EXPECT_GT(session.walkLoop().passCount(), 10000u);
+    EXPECT_GT(session.passCount(), 10000u);
     EXPECT_GE(picture.paintCount() - paints, 10u) << "the compositor's frames did not come";
     EXPECT_NE(x.text(), "Label1");
     EXPECT_TRUE(window.close());
@@ -41,7 +41,7 @@ TEST(Wayland, TheWalkRunsAndIsShown) {
 // takes the compositor's output and paints the walk's frames, and Escape brings the window back.
 TEST(Wayland, ZoomAndFullScreenWork) {
     WalkSession session;
-    Form1 window(session);
+    MainWindow window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.findChild<QAction*>(QStringLiteral("mnuZoom2"))->trigger();
@@ -52,9 +52,9 @@ TEST(Wayland, ZoomAndFullScreenWork) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.size() == view.screen()->size(); }, 2000))
         << view.width() << " x " << view.height();
-    const quint64 passes = session.walkLoop().passCount();
+    const quint64 passes = session.passCount();
     QTest::qWait(300);
-    EXPECT_GT(session.walkLoop().passCount(), passes);
+    EXPECT_GT(session.passCount(), passes);
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(window.isFullScreenShown());
     EXPECT_TRUE(session.running());

@@ -37,7 +37,9 @@ protected:
     QAction& action(const char* name) { return find<QAction>(name); }
     QString text(const char* label) { return find<QLabel>(label).text(); }
     SurfaceView& picture() { return find<SurfaceView>("Picture1"); }
-    Raster& raster() { return session.raster(); }
+    // The session's raster, for a test to paint pixels of its choosing and check what the views
+    // show of them; the program itself paints it only through the walk.
+    Raster& raster() { return const_cast<Raster&>(session.raster()); }
 
     void press() { QTest::mouseClick(&find<QPushButton>("Command1"), Qt::LeftButton); }
 
@@ -56,7 +58,7 @@ protected:
         const std::int64_t end = clock.now + ns;
         while (clock.now < end) {
             clock.now += 1'000'000;
-            if (session.walkLoop().isRunning()) session.walkLoop().runTurn();
+            if (session.running()) session.runTurn();
         }
     }
 
@@ -109,10 +111,10 @@ protected:
     }
 
     // How many passes the walk has run since the window opened.
-    quint64 passCount() { return session.walkLoop().passCount(); }
+    quint64 passCount() { return session.passCount(); }
 
     TestClock clock;
     WalkSession session{[this] { return clock.read(); }};
     const WalkState& state = session.walkState();
-    Form1 window{session};
+    MainWindow window{session};
 };

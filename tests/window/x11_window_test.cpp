@@ -40,7 +40,7 @@ protected:
 
 TEST_F(RealDisplay, WindowMapsWithItsTitleAndAGreySurface) {
     WalkSession session;
-    Form1 window(session);
+    MainWindow window(session);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(100);
@@ -93,7 +93,7 @@ protected:
     }
 
     WalkSession session;
-    Form1 window{session};
+    MainWindow window{session};
 };
 
 } // namespace
