@@ -5,7 +5,7 @@
 #include "design/options.h"
 #include "design/version.h"
 #include "design/zoom.h"
-#include "record/encoding/animation_format.h"
+#include "record/file_formats.h"
 #include "design/speeds.h"
 
 #include <QCommandLineParser>
@@ -179,12 +179,14 @@ private:
                "ends in .png), at "
                "--zoom if given, without a display, and exits.");
     QCommandLineOption passes = valued("passes", "n", "The passes --render runs: 1 or more.");
-    QCommandLineOption record =
-        valued("record", "file.gif|file.webp",
-               "Records --seconds of the walk at a capped --speed (Slow unless given), in "
-               "simulated time at 60 frames a second, as an animated GIF or a lossless "
-               "animated WebP by the file's extension, at --zoom if given, without a display, "
-               "and exits.");
+    QCommandLineOption record{
+        text("record"),
+        QStringLiteral("Records --seconds of the walk at a capped --speed (Slow unless given), in "
+                       "simulated time at 60 frames a second, as %1 by the file's extension (%2, "
+                       "in any case), at --zoom if given, without a display, and exits.")
+            .arg(QString::fromStdString(descriptionsOf(animationFormats)),
+                 QString::fromStdString(extensionsOf(animationFormats))),
+        QStringLiteral("file")};
     QCommandLineOption seconds = valued("seconds", "s", "How long --record records: 0.1 to 600.");
     QCommandLineOption seed =
         valued("seed", "n",
@@ -332,6 +334,8 @@ void Reader::readRender() {
 }
 
 void Reader::readRecord() {
+    if (!parser.isSet(seconds))
+        return refuse(QStringLiteral("--record needs --seconds: how long to record, 0.1 to 600."));
     bool ok = false;
     command.seconds = parser.value(seconds).toDouble(&ok);
     // Written so that NaN, which every comparison fails, fails the range too.

@@ -1,28 +1,12 @@
 #include "record/animation_recording.h"
 
-#include "design/backgrounds.h"
-#include "record/encoding/animation_format.h"
-#include "record/gif/gif_animation.h"
 #include "record/file_failure.h"
+#include "record/file_formats.h"
 #include "session/walk_session.h"
 #include "walk/raster.h"
-#include "record/webp/webp_animation.h"
 
 #include <algorithm>
 #include <cerrno>
-
-namespace {
-
-// The encoder of the format at the zoom.
-std::unique_ptr<AnimationEncoder> encoderFor(FileFormat format, AnimationOutput& output, int zoom,
-                                             Pace pace) {
-    if (format == FileFormat::webp)
-        return std::make_unique<WebpAnimation>(output, Raster::width, Raster::height, zoom, pace);
-    return std::make_unique<GifAnimation>(output, surfaceColours(), Raster::width, Raster::height,
-                                          zoom);
-}
-
-} // namespace
 
 AnimationRecording::AnimationRecording(const QString& path, const WalkSession& session,
                                        QObject* parent)
@@ -46,7 +30,8 @@ bool AnimationRecording::start() {
         return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
     const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
-    animation = encoderFor(*format, output, zoom, pace);
+    animation = entryOf(*format, animationFormats)
+                    ->makeEncoder(output, Raster::width, Raster::height, zoom, pace);
     startNs = lastNs = session.now();
     if (!animation->start(session.raster().words(), startNs)) {
         const QString why = writeProblem();

@@ -1,6 +1,6 @@
 #include "window/recording_actions.h"
 
-#include "record/encoding/animation_format.h"
+#include "record/file_formats.h"
 #include "record/animation_recording.h"
 #include "session/walk_session.h"
 #include "walk/raster.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/encoding/animation_format.h"
+#include "record/file_formats.h"
 
 #include <QMessageBox>
 #include <QString>

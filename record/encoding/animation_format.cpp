@@ -35,11 +35,26 @@ std::string withExtension(std::string_view path, std::span<const FileFormatName>
     return std::string(path) + "." + formats[added].extension;
 }
 
-std::string extensionsOf(std::span<const FileFormatName> formats) {
+namespace {
+
+// The formats' texts in a list a user reads: "a, b or c".
+template <typename Text>
+std::string listOf(std::span<const FileFormatName> formats, Text text) {
     std::string names;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0) names += i + 1 == formats.size() ? " or " : ", ";
-        names += std::string(".") + formats[i].extension;
+        names += text(formats[i]);
     }
     return names;
+}
+
+} // namespace
+
+std::string extensionsOf(std::span<const FileFormatName> formats) {
+    return listOf(formats,
+                  [](const FileFormatName& name) { return std::string(".") + name.extension; });
+}
+
+std::string descriptionsOf(std::span<const FileFormatName> formats) {
+    return listOf(formats, [](const FileFormatName& name) { return std::string(name.description); });
 }

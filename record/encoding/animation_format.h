@@ -2,29 +2,32 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+class AnimationEncoder;
+class AnimationOutput;
+enum class Pace;
+
 // The formats of the files the program writes, named by their files' extensions: the one rule
 // that the command line, the recorder and the save dialogs ask.
 enum class FileFormat { png, gif, webp };
 
+// The encoder of an animation format for pictures of width x height words, shown scale times as
+// large each way.
+using MakeEncoder = std::unique_ptr<AnimationEncoder> (*)(AnimationOutput& output, int width,
+                                                          int height, int scale, Pace pace);
+
 struct FileFormatName {
     FileFormat format;
-    const char* extension; // without the dot, lower case
-    const char* filter;    // for a file dialog
+    const char* extension;   // without the dot, lower case
+    const char* filter;      // for a file dialog
+    const char* description; // as --help names it
+    MakeEncoder makeEncoder; // null for a picture's format
 };
-
-// A picture's formats and an animation's, the first of each the one proposed.
-inline constexpr std::array<FileFormatName, 1> pictureFormats{{
-    {FileFormat::png, "png", "PNG images (*.png)"},
-}};
-inline constexpr std::array<FileFormatName, 2> animationFormats{{
-    {FileFormat::gif, "gif", "GIF animation (*.gif)"},
-    {FileFormat::webp, "webp", "WebP animation (*.webp)"},
-}};
 
 // The format among these whose extension the file's name ends in, in any case, if any.
 std::optional<FileFormat> formatOfPath(std::string_view path,
@@ -35,3 +38,5 @@ std::string withExtension(std::string_view path, std::span<const FileFormatName>
                           std::size_t added = 0);
 // The formats' extensions as a user reads them: ".gif or .webp".
 std::string extensionsOf(std::span<const FileFormatName> formats);
+// The formats' descriptions as a user reads them: "an animated GIF or a lossless animated WebP".
+std::string descriptionsOf(std::span<const FileFormatName> formats);

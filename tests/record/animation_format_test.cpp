@@ -1,4 +1,4 @@
-#include "record/encoding/animation_format.h"
+#include "record/file_formats.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -35,4 +35,7 @@ TEST(FileFormats, AFilesFormatIsItsNamesExtensionAndANameWithoutOneGetsTheChosen
     }
     EXPECT_EQ(extensionsOf(animationFormats), ".gif or .webp");
     EXPECT_EQ(extensionsOf(pictureFormats), ".png");
+    EXPECT_EQ(descriptionsOf(animationFormats), "an animated GIF or a lossless animated WebP");
+    for (const FileFormatName& format : animationFormats)
+        EXPECT_NE(format.makeEncoder, nullptr) << format.extension;
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "record/encoding/animation_format.h"
+
+#include <array>
+
+// Makes the encoder of each animation format, for the walk's pictures.
+std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output, int width, int height,
+                                                 int scale, Pace pace);
+std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output, int width, int height,
+                                                  int scale, Pace pace);
+
+// A picture's formats and an animation's, the first of each the one proposed.
+inline constexpr std::array<FileFormatName, 1> pictureFormats{{
+    {FileFormat::png, "png", "PNG images (*.png)", "a PNG file", nullptr},
+}};
+inline constexpr std::array<FileFormatName, 2> animationFormats{{
+    {FileFormat::gif, "gif", "GIF animation (*.gif)", "an animated GIF", &makeGifEncoder},
+    {FileFormat::webp, "webp", "WebP animation (*.webp)", "a lossless animated WebP",
+     &makeWebpEncoder},
+}};
+
+// The entry of the format among these; null for none.
+const FileFormatName* entryOf(FileFormat format, std::span<const FileFormatName> formats);
