@@ -37,24 +37,24 @@ template <class Surface = Raster> struct Walk {
     BasicWalkEngine<RandomSource, Surface> engine{state, random, raster};
 };
 
-void DPEngineSteps(benchmark::State& run) {
+void EngineSteps(benchmark::State& run) {
     Walk<> walk;
     for (auto _ : run)
         walk.engine.step();
     benchmark::DoNotOptimize(walk.state.x);
     run.SetItemsProcessed(run.iterations());
 }
-BENCHMARK(DPEngineSteps);
+BENCHMARK(EngineSteps);
 
 // The same on the exact clock, to show what the coarse one gains.
-void FineClockDPEngineSteps(benchmark::State& run) {
+void FineClockEngineSteps(benchmark::State& run) {
     Walk<> walk(fineClock);
     for (auto _ : run)
         walk.engine.step();
     benchmark::DoNotOptimize(walk.state.x);
     run.SetItemsProcessed(run.iterations());
 }
-BENCHMARK(FineClockDPEngineSteps);
+BENCHMARK(FineClockEngineSteps);
 
 // Engine steps at one setting of marks, refresh and spacing, on the raster or, as the yardstick,
 // on the surface drawn the plain way: a clear that fills every pixel, a line stamped point by
