@@ -3,14 +3,28 @@
 #include "record/encoding/released_memory.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <utility>
+
+namespace {
+
+// The cores this process may run on, which taskset or a container may make fewer than the
+// machine's.
+unsigned usableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
 
 FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     : deliver(std::move(deliver))
     , limits(limits) {
     this->limits.inFlight = std::max<std::uint64_t>(limits.inFlight, 1);
     this->limits.heavyThreads = std::max(limits.heavyThreads, 1u);
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = usableCores();
     workers.reserve(threads);
     for (unsigned i = 0; i < threads; ++i)
         workers.emplace_back(&FramePool::work, this, i < this->limits.heavyThreads);

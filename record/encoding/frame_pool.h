@@ -39,7 +39,8 @@ public:
         unsigned heavyThreads;
     };
 
-    // Encodes on this many threads (every core unless told), within the limits.
+    // Encodes on this many threads (one for each core the process may use unless told), within
+    // the limits.
     FramePool(Deliver deliver, Limits limits, unsigned threads = 0);
     ~FramePool();
     FramePool(const FramePool&) = delete;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,4 +117,75 @@ TEST(FramePool, AFailedDeliveryOrEncodingStopsThePoolWithItsReason) {
         for (std::size_t i = 0; i < delivered.numbers.size(); ++i)
             EXPECT_EQ(delivered.numbers[i], static_cast<int>(i));
     }
+}
+
+namespace {
+
+// A frame that notes which thread encoded it.
+class ThreadNotingJob final : public FramePool::Job {
+public:
+    ThreadNotingJob(std::mutex& lock, std::vector<std::thread::id>& threads)
+        : lock(lock)
+        , threads(threads) {}
+
+    bool encode(std::vector<std::uint8_t>& bytes, std::string&) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const std::lock_guard guard(lock);
+        threads.push_back(std::this_thread::get_id());
+        bytes.assign(1, 0);
+        return true;
+    }
+
+private:
+    std::mutex& lock;
+    std::vector<std::thread::id>& threads;
+};
+
+} // namespace
+
+// Heavy frames go only to the threads that may take them, light ones to any: however many heavy
+// frames wait, they are encoded on no more threads than allowed, and every frame is encoded.
+TEST(FramePool, HeavyFramesGoOnlyToTheirFewThreads) {
+    std::mutex lock;
+    std::vector<std::thread::id> heavyThreads;
+    std::vector<std::thread::id> lightThreads;
+    {
+        FramePool pool([](const std::vector<std::uint8_t>&, std::string&) { return true; },
+                       {1000, 10, 2}, 6);
+        for (int number = 0; number < 120; ++number) {
+            const bool heavy = number % 2 == 0;
+            ASSERT_TRUE(pool.submit(
+                std::make_unique<ThreadNotingJob>(lock, heavy ? heavyThreads : lightThreads),
+                heavy ? 10 : 1));
+        }
+        ASSERT_TRUE(pool.drain());
+    }
+    const auto distinct = [](std::vector<std::thread::id> ids) {
+        std::ranges::sort(ids);
+        return std::ranges::distance(ids.begin(), std::unique(ids.begin(), ids.end()));
+    };
+    EXPECT_EQ(heavyThreads.size(), 60u);
+    EXPECT_EQ(lightThreads.size(), 60u);
+    EXPECT_LE(distinct(heavyThreads), 2);
+}
+
+// A pool torn down with frames still queued drops them: it ends at once, without delivering
+// anything after its end, and what it delivered before is the first frames, in order.
+TEST(FramePool, APoolTornDownWithFramesQueuedDropsThemAndDeliversNoMore) {
+    Delivered delivered;
+    std::atomic<std::uint64_t> encoding = 0;
+    std::atomic<std::uint64_t> mostEncoding = 0;
+    {
+        FramePool pool(delivered.deliver(), {1000, 1000, 1}, 2);
+        for (int number = 0; number < 200; ++number)
+            ASSERT_TRUE(pool.submit(
+                std::make_unique<NumberedJob>(number, 1, encoding, mostEncoding), 1));
+    }
+    const std::vector<int> atTheEnd = delivered.numbers;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(delivered.numbers, atTheEnd) << "a frame was delivered after the pool ended";
+    ASSERT_LE(atTheEnd.size(), 200u);
+    for (std::size_t i = 0; i < atTheEnd.size(); ++i)
+        EXPECT_EQ(atTheEnd[i], static_cast<int>(i));
+    EXPECT_EQ(encoding.load(), 0u) << "a frame was still being encoded after the pool ended";
 }
