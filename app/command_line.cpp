@@ -3,10 +3,10 @@
 #include "app/printable.h"
 #include "design/backgrounds.h"
 #include "design/options.h"
+#include "design/speeds.h"
 #include "design/version.h"
 #include "design/zoom.h"
 #include "record/file_formats.h"
-#include "design/speeds.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

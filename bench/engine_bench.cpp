@@ -1,11 +1,11 @@
 #include "design/options.h"
-#include "walk/random_source.h"
-#include "walk/walk_state.h"
-#include "walk/position_text.h"
-#include "walk/walk_pass.h"
 #include "support/stamping_surface.h"
+#include "walk/position_text.h"
+#include "walk/random_source.h"
 #include "walk/raster.h"
 #include "walk/scaled_copy.h"
+#include "walk/walk_pass.h"
+#include "walk/walk_state.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

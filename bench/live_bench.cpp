@@ -18,9 +18,9 @@
 #include "record/animation_recording.h"
 #include "session/walk_session.h"
 #include "window/full_screen_view.h"
-#include "window/surface_view.h"
 #include "window/main_window.h"
 #include "window/recording_actions.h"
+#include "window/surface_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -97,10 +97,14 @@ constexpr const OptionChoice* choiceOf(const OptionGroup& group, int code) {
 // The code the walk state holds for the setting.
 constexpr int codeOf(const WalkState& state, Setting setting) {
     switch (setting) {
-    case Setting::mark: return codeOf(state.mark);
-    case Setting::refresh: return codeOf(state.refresh);
-    case Setting::spacing: return state.spacing;
-    case Setting::colours: return codeOf(state.colours);
+    case Setting::mark:
+        return codeOf(state.mark);
+    case Setting::refresh:
+        return codeOf(state.refresh);
+    case Setting::spacing:
+        return state.spacing;
+    case Setting::colours:
+        return codeOf(state.colours);
     }
     return 0;
 }

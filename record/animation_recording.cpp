@@ -1,5 +1,6 @@
 #include "record/animation_recording.h"
 
+#include "record/encoding/pace.h"
 #include "record/file_failure.h"
 #include "record/file_formats.h"
 #include "session/walk_session.h"
@@ -38,7 +39,7 @@ bool AnimationRecording::start() {
         cancel();
         return failWith(why);
     }
-    encoder = std::make_unique<EncoderThread>(*animation, pace);
+    recording = true;
     connect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
     return true;
 }
@@ -48,11 +49,10 @@ qint64 AnimationRecording::recordedNs() const {
 }
 
 void AnimationRecording::recordFrame(const WalkFrame& frame) {
-    if (!encoder) return;
+    if (!recording) return;
     lastNs = std::max(lastNs, frame.deadlineNs);
     ++shown;
-    if (!encoder->show(frame.raster.words(), lastNs)) {
-        encoder->drain();
+    if (!animation->show(frame.raster.words(), frame.changed, lastNs)) {
         const QString why = writeProblem();
         cancel();
         failWith(why);
@@ -60,7 +60,7 @@ void AnimationRecording::recordFrame(const WalkFrame& frame) {
         return;
     }
     if (lastNs - startNs >= longestNs) limit = Limit::length;
-    if (encoder->bytesWritten() >= largestBytes) limit = Limit::size;
+    if (animation->bytesWritten() >= largestBytes) limit = Limit::size;
     if (limit != Limit::none) {
         const bool made = finish();
         emit stoppedByItself(made);
@@ -71,10 +71,11 @@ bool AnimationRecording::finish() {
     if (complete) return true;
     if (!animation) return false;
     disconnect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
-    const bool encoded = encoder->drain();
-    encoder.reset();
+    recording = false;
     endNs = std::max(lastNs, session.now());
-    if (!encoded || !animation->finish(session.raster().words(), endNs)) {
+    const bool encoded = animation->finish(session.raster().words(), endNs);
+    merged = animation->mergedFrames();
+    if (!encoded) {
         const QString why = writeProblem();
         animation.reset();
         discardFile();
@@ -89,7 +90,7 @@ bool AnimationRecording::finish() {
 
 void AnimationRecording::cancel() {
     disconnect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
-    encoder.reset();
+    recording = false;
     animation.reset();
     discardFile();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "record/encoding/animation_encoder.h"
-#include "record/encoding/encoder_thread.h"
 #include "record/save_file_output.h"
 
 #include <QObject>
@@ -42,19 +41,20 @@ public:
 
     const QString& path() const { return target; }
     // Whether frames are being recorded: started, and not yet finished or stopped.
-    bool running() const { return encoder != nullptr; }
+    bool running() const { return recording; }
     // The limit that stopped the recording, as the messages name it.
     QString limitName() const;
     // Why the recording could not be written.
     const QString& problem() const { return reason; }
-    // Nanoseconds recorded so far, on the session's clock; once the file is made, the time it holds.
+    // Nanoseconds recorded so far, on the session's clock; once the file is made, the time it
+    // holds.
     qint64 recordedNs() const;
     Limit limitReached() const { return limit; }
-    quint64 bytesWritten() const { return encoder ? encoder->bytesWritten() : 0; }
+    quint64 bytesWritten() const { return animation ? animation->bytesWritten() : 0; }
     // The frames the loop has shown since the start, and how many of them the encoder, behind
     // in real time, merged into the one after.
     quint64 framesShown() const { return shown; }
-    quint64 framesMerged() const { return encoder ? encoder->mergedFrames() : 0; }
+    quint64 framesMerged() const { return animation ? animation->mergedFrames() : merged; }
 
 signals:
     // The recording stopped by itself: a write failed (problem() says why) or a limit was
@@ -76,7 +76,9 @@ private:
     QSaveFile file;
     SaveFileOutput output;
     std::unique_ptr<AnimationEncoder> animation;
-    std::unique_ptr<EncoderThread> encoder;
+    bool recording = false;
+    // The frames merged, once the animation is closed.
+    quint64 merged = 0;
     qint64 startNs = 0;
     qint64 lastNs = 0;
     qint64 endNs = 0;

@@ -1,7 +1,7 @@
 #include "session/preferences.h"
 
-#include "design/zoom.h"
 #include "design/speeds.h"
+#include "design/zoom.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -18,9 +18,15 @@ WalkSession::WalkSession(FrameSchedule::Clock clock, RandomSource::Clock randomC
 void WalkSession::startUp() {
     walk.startUp(random);
     switch (purpose) {
-    case Purpose::window: setSpeed(kept.speed().value_or(fullSpeed)); break;
-    case Purpose::screensaver: setSpeed(kept.speed().value_or(slowSpeed)); break;
-    case Purpose::recording: setSpeed(slowSpeed); break;
+    case Purpose::window:
+        setSpeed(kept.speed().value_or(fullSpeed));
+        break;
+    case Purpose::screensaver:
+        setSpeed(kept.speed().value_or(slowSpeed));
+        break;
+    case Purpose::recording:
+        setSpeed(slowSpeed);
+        break;
     }
 }
 
@@ -55,10 +61,14 @@ void WalkSession::choose(const OptionChoice& choice) {
     const OptionGroup* group = groupOf(choice);
     if (!group) return;
     switch (group->setting) {
-    case Setting::mark: return setMark(static_cast<Mark>(choice.code));
-    case Setting::refresh: return setRefresh(static_cast<Refresh>(choice.code));
-    case Setting::spacing: return setSpacing(choice.code);
-    case Setting::colours: return setColours(static_cast<Colours>(choice.code));
+    case Setting::mark:
+        return setMark(static_cast<Mark>(choice.code));
+    case Setting::refresh:
+        return setRefresh(static_cast<Refresh>(choice.code));
+    case Setting::spacing:
+        return setSpacing(choice.code);
+    case Setting::colours:
+        return setColours(static_cast<Colours>(choice.code));
     }
 }
 

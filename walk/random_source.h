@@ -1,7 +1,7 @@
 #pragma once
 
-#include "walk/uniform_random.h"
 #include "walk/always_inline.h"
+#include "walk/uniform_random.h"
 
 #include <cstdint>
 #include <ctime>

@@ -158,7 +158,7 @@ ColourValue Raster::pixel(int x, int y) const {
 
 DirtyBox Raster::takeDirty() {
     const DirtyBox box = changedBox(
-        pixels.data(), taken.data(), width, height,
+        pixels.data(), taken.data(), width, {0, 0, width, height},
         [this](int row) { return changedRows[static_cast<std::size_t>(row)]; },
         [this](int row, int first, int last) {
             const auto from = static_cast<std::ptrdiff_t>(row * width + first);

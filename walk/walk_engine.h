@@ -1,10 +1,10 @@
 #pragma once
 
-#include "walk/uniform_random.h"
-#include "walk/walk_state.h"
 #include "walk/always_inline.h"
 #include "walk/colour.h"
 #include "walk/drawing_surface.h"
+#include "walk/uniform_random.h"
+#include "walk/walk_state.h"
 
 // The engine step: moves the main pixel by its heading once or twice and leaves a mark after
 // each move. It owns nothing; state, random source and surface belong to its caller.

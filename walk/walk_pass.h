@@ -1,11 +1,11 @@
 #pragma once
 
+#include "walk/always_inline.h"
+#include "walk/position_text.h"
 #include "walk/random_source.h"
+#include "walk/raster.h"
 #include "walk/walk_engine.h"
 #include "walk/walk_state.h"
-#include "walk/position_text.h"
-#include "walk/always_inline.h"
-#include "walk/raster.h"
 
 // The engine as the program runs it: the real random source on the in-memory raster, every call
 // direct.

@@ -2,13 +2,13 @@
 
 #include "design/version.h"
 #include "session/walk_session.h"
-#include "window/full_screen_view.h"
-#include "window/surface_view.h"
 #include "window/fixed_look.h"
+#include "window/full_screen_view.h"
 #include "window/morvane_menu.h"
 #include "window/picture_actions.h"
 #include "window/position_label.h"
 #include "window/recording_actions.h"
+#include "window/surface_view.h"
 
 #include <QCloseEvent>
 #include <QIcon>

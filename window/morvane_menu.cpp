@@ -101,9 +101,8 @@ void MorvaneMenu::followSession() {
     connect(&session, &WalkSession::refreshChanged, this, [follow] { follow(Setting::refresh); });
     connect(&session, &WalkSession::spacingChanged, this, [follow] { follow(Setting::spacing); });
     connect(&session, &WalkSession::coloursChanged, this, [follow] { follow(Setting::colours); });
-    connect(&session, &WalkSession::backgroundChanged, this, [this](int choice) {
-        check(&backgrounds[static_cast<std::size_t>(choice - 1)]);
-    });
+    connect(&session, &WalkSession::backgroundChanged, this,
+            [this](int choice) { check(&backgrounds[static_cast<std::size_t>(choice - 1)]); });
     connect(&session, &WalkSession::speedChanged, this, [this](int passesPerSecond) {
         if (const Speed* speed = speedOf(passesPerSecond)) check(speed);
     });
@@ -145,8 +144,7 @@ void MorvaneMenu::addOptions() {
         std::vector<RadioItem> radio;
         for (const OptionChoice& choice : group.choices)
             radio.push_back({&choice, QString::fromLatin1(choice.objectName),
-                             translated(choice.caption),
-                             choice.code == session.code(group.setting),
+                             translated(choice.caption), choice.code == session.code(group.setting),
                              [this, &choice] { session.choose(choice); }});
         addRadioGroup(parent, group.objectName, group.caption, radio, items);
     };
@@ -161,8 +159,7 @@ void MorvaneMenu::addOptions() {
     for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice) {
         const Background& background = backgrounds[static_cast<std::size_t>(choice - 1)];
         radio.push_back({&background, QStringLiteral("mnuBGColorSetting%1").arg(choice),
-                         translated(background.caption),
-                         choice == session.background(),
+                         translated(background.caption), choice == session.background(),
                          [this, choice] { session.setBackground(choice); }});
     }
     std::ranges::sort(radio, {}, &RadioItem::caption);

@@ -1,7 +1,7 @@
 #include "window/recording_actions.h"
 
-#include "record/file_formats.h"
 #include "record/animation_recording.h"
+#include "record/file_formats.h"
 #include "session/walk_session.h"
 #include "walk/raster.h"
 #include "window/save_dialogs.h"

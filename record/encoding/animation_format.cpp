@@ -38,8 +38,7 @@ std::string withExtension(std::string_view path, std::span<const FileFormatName>
 namespace {
 
 // The formats' texts in a list a user reads: "a, b or c".
-template <typename Text>
-std::string listOf(std::span<const FileFormatName> formats, Text text) {
+template <typename Text> std::string listOf(std::span<const FileFormatName> formats, Text text) {
     std::string names;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (i > 0) names += i + 1 == formats.size() ? " or " : ", ";
@@ -56,5 +55,6 @@ std::string extensionsOf(std::span<const FileFormatName> formats) {
 }
 
 std::string descriptionsOf(std::span<const FileFormatName> formats) {
-    return listOf(formats, [](const FileFormatName& name) { return std::string(name.description); });
+    return listOf(formats,
+                  [](const FileFormatName& name) { return std::string(name.description); });
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sched.h>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -12,8 +13,7 @@ namespace {
 // machine's.
 unsigned usableCores() {
     cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return std::max(1, CPU_COUNT(&cores));
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -26,8 +26,16 @@ FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     this->limits.heavyThreads = std::max(limits.heavyThreads, 1u);
     if (threads == 0) threads = usableCores();
     workers.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i)
-        workers.emplace_back(&FramePool::work, this, i < this->limits.heavyThreads);
+    // A thread the system cannot make leaves the frames to those it made; with none, the pool
+    // fails with the system's reason.
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            workers.emplace_back(&FramePool::work, this, i < this->limits.heavyThreads);
+        } catch (const std::system_error& error) {
+            if (workers.empty()) failWith(error.code().message());
+            break;
+        }
+    }
 }
 
 // Frames still queued are dropped; those being encoded finish, and none is delivered any more.
@@ -45,10 +53,11 @@ FramePool::~FramePool() {
     returnFreedMemory();
 }
 
-bool FramePool::submit(std::unique_ptr<Job> job, std::uint64_t weight) {
+bool FramePool::submit(std::unique_ptr<Job> job, std::uint64_t weight, bool waitForRoom) {
     std::unique_lock guard(lock);
-    progress.wait(guard,
-                  [&] { return failed || inFlight == 0 || inFlight + weight <= limits.inFlight; });
+    progress.wait(guard, [&] {
+        return !waitForRoom || failed || inFlight == 0 || inFlight + weight <= limits.inFlight;
+    });
     if (failed) return false;
     inFlight += weight;
     tasks.push_back({firstUndelivered + results.size(), weight, std::move(job)});

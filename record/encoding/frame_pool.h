@@ -46,9 +46,10 @@ public:
     FramePool(const FramePool&) = delete;
     FramePool& operator=(const FramePool&) = delete;
 
-    // Queues the job; first waits while the frames in flight and this one would weigh more than
-    // the limit (a heavier job goes alone). False once a frame has failed.
-    bool submit(std::unique_ptr<Job> job, std::uint64_t weight);
+    // Queues the job; first, unless told not to wait, waits while the frames in flight and this
+    // one would weigh more than the limit (a heavier job goes alone). False once a frame has
+    // failed.
+    bool submit(std::unique_ptr<Job> job, std::uint64_t weight, bool waitForRoom = true);
     // Waits until every frame given is delivered; false if one failed.
     bool drain();
     // The weight of the frames given and not yet delivered.

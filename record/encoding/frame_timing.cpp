@@ -3,58 +3,71 @@
 #include <algorithm>
 #include <utility>
 
-FrameTiming::FrameTiming(std::size_t pixelCount, std::int64_t unitNs, std::int64_t shortest,
+FrameTiming::FrameTiming(int width, int height, std::int64_t unitNs, std::int64_t shortest,
                          std::int64_t shortestLast, Frame frame)
-    : unitNs(unitNs)
+    : width(width)
+    , height(height)
+    , unitNs(unitNs)
     , shortest(shortest)
     , shortestLast(shortestLast)
-    , frame(std::move(frame))
-    , pending(pixelCount)
-    , held(pixelCount)
-    , next(pixelCount) {}
+    , frame(std::move(frame)) {
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (Kept* kept : {&pending, &held, &next})
+        kept->pixels.resize(count);
+}
 
 void FrameTiming::start(const std::uint32_t* pixels, std::int64_t timeNs) {
     startNs = timeNs;
-    std::copy_n(pixels, pending.size(), pending.begin());
+    std::copy_n(pixels, pending.pixels.size(), pending.pixels.begin());
+    pending.changed = whole();
     pendingSince = 0;
     hasHeld = hasNext = false;
 }
 
-bool FrameTiming::show(const std::uint32_t* pixels, std::int64_t timeNs) {
-    const std::vector<std::uint32_t>& latest = hasNext ? next : pending;
-    if (std::equal(latest.begin(), latest.end(), pixels)) return true;
+// A picture that differs from the one waiting (else from the pending one) nowhere in its box is
+// the same picture, and changes nothing.
+bool FrameTiming::show(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs) {
+    const Kept& latest = hasNext ? next : pending;
+    const DirtyBox change = changedBox(pixels, latest.pixels.data(), width, changed);
+    if (change.empty()) return true;
     const std::int64_t now = unitsSince(timeNs);
     const std::int64_t nextSince = pendingSince + shortest;
     if (hasNext && now >= nextSince) {
         hasNext = false;
         // A change just as the waiting picture's time comes is the one shown from then.
-        if (now == nextSince) return moveOn(pixels, now);
-        if (!moveOn(next.data(), nextSince)) return false;
+        if (now == nextSince) return moveOn(pixels, unite(next.changed, change), now);
+        if (!moveOn(next.pixels.data(), next.changed, nextSince)) return false;
     }
-    if (now >= pendingSince + shortest) return moveOn(pixels, now);
-    std::copy_n(pixels, next.size(), next.begin());
+    if (now >= pendingSince + shortest) return moveOn(pixels, change, now);
+    next.changed = hasNext ? unite(next.changed, change) : change;
+    std::copy_n(pixels, next.pixels.size(), next.pixels.begin());
     hasNext = true;
     return true;
 }
 
-bool FrameTiming::moveOn(const std::uint32_t* pixels, std::int64_t since) {
-    if (hasHeld && !frame(held, heldSince, pendingSince)) return false;
+bool FrameTiming::moveOn(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t since) {
+    if (hasHeld && !frame(held.pixels, held.changed, heldSince, pendingSince)) return false;
     std::swap(held, pending);
     heldSince = pendingSince;
     hasHeld = true;
-    std::copy_n(pixels, pending.size(), pending.begin());
+    std::copy_n(pixels, pending.pixels.size(), pending.pixels.begin());
+    pending.changed = changed;
     pendingSince = since;
     return true;
 }
 
-bool FrameTiming::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
-    if (!show(pixels, timeNs)) return false;
+bool FrameTiming::finish(const std::uint32_t* pixels, const DirtyBox& changed,
+                         std::int64_t timeNs) {
+    if (!show(pixels, changed, timeNs)) return false;
     const std::int64_t end = unitsSince(timeNs);
     // A waiting picture is the last one, shown from when the pending frame began.
-    if (std::exchange(hasNext, false)) std::swap(pending, next);
+    if (std::exchange(hasNext, false)) {
+        std::swap(pending.pixels, next.pixels);
+        pending.changed = unite(pending.changed, next.changed);
+    }
     if (end - pendingSince >= shortestLast || !hasHeld)
-        return (!hasHeld || frame(held, heldSince, pendingSince)) &&
-               frame(pending, pendingSince, end);
+        return (!hasHeld || frame(held.pixels, held.changed, heldSince, pendingSince)) &&
+               frame(pending.pixels, pending.changed, pendingSince, end);
     // Too short to stand alone: the last picture takes the held frame's place and time.
-    return frame(pending, heldSince, end);
+    return frame(pending.pixels, unite(held.changed, pending.changed), heldSince, end);
 }

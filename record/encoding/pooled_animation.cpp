@@ -12,9 +12,10 @@ PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height,
     , pace(pace)
     , largeFrameThreads(largeFrameThreads)
     , onScreen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    , timing(onScreen.size(), timing.unitNs, timing.shortest, timing.shortestLast,
-             [this](const std::vector<std::uint32_t>& picture, std::int64_t since,
-                    std::int64_t until) { return stand(picture, since, until); }) {}
+    , timing(width, height, timing.unitNs, timing.shortest, timing.shortestLast,
+             [this](const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+                    std::int64_t since,
+                    std::int64_t until) { return stand(picture, changed, since, until); }) {}
 
 PooledAnimation::~PooledAnimation() = default;
 
@@ -35,21 +36,42 @@ bool PooledAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
         },
         FramePool::Limits{pixelsInFlight, largeFrameThreads ? onScreen.size() + 1 : UINT64_MAX,
                           largeFrameThreads});
+    if (!pool->problem().empty()) return fail(pool->problem());
     timing.start(pixels, timeNs);
+    // The first picture shown may differ from this one anywhere: whoever gives the pictures
+    // found their changes from the pictures before this one.
+    merging = whole();
     started = true;
     return true;
 }
 
-bool PooledAnimation::show(const std::uint32_t* pixels, std::int64_t timeNs) {
+bool PooledAnimation::show(const std::uint32_t* pixels, const DirtyBox& changed,
+                           std::int64_t timeNs) {
     if (!started) return fail("the animation was not started");
-    return timing.show(pixels, timeNs) || fail(pool->problem());
+    if (behind()) {
+        merging = unite(merging, changed);
+        ++merged;
+        return true;
+    }
+    const DirtyBox since = unite(std::exchange(merging, {}), changed);
+    return timing.show(pixels, since, timeNs) || fail(pool->problem());
 }
 
-bool PooledAnimation::finish(const std::uint32_t* pixels, std::int64_t timeNs) {
+bool PooledAnimation::finish(const std::uint32_t* pixels, const DirtyBox& changed,
+                             std::int64_t timeNs) {
     if (!started) return fail("the animation was not started");
     started = false;
-    if (!timing.finish(pixels, timeNs) || !pool->drain()) return fail(pool->problem());
+    const DirtyBox since = unite(std::exchange(merging, {}), changed);
+    if (!timing.finish(pixels, since, timeNs) || !pool->drain()) return fail(pool->problem());
     return end() || fail(output.problem());
+}
+
+// Room for a whole frame at the scale, the largest a picture can make.
+bool PooledAnimation::behind() const {
+    if (pace != Pace::realTime) return false;
+    const auto wholeFrame = static_cast<std::uint64_t>(onScreen.size()) *
+                            static_cast<std::uint64_t>(pictureScale * pictureScale);
+    return pool->weightInFlight() + wholeFrame > pool->weightLimit();
 }
 
 bool PooledAnimation::append(const std::uint8_t* bytes, std::size_t count) {
@@ -62,8 +84,8 @@ bool PooledAnimation::rewrite(std::uint64_t offset, const std::uint8_t* bytes, s
     return output.overwrite(offset, bytes, count);
 }
 
-bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, std::int64_t since,
-                            std::int64_t until) {
+bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+                            std::int64_t since, std::int64_t until) {
     FrameChange change;
     change.since = since;
     change.until = until;
@@ -71,7 +93,7 @@ bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, std::int6
     if (first) {
         change.box = {0, 0, pictureWidth, pictureHeight};
     } else {
-        change.box = changedBox(picture.data(), onScreen.data(), pictureWidth, pictureHeight);
+        change.box = changedBox(picture.data(), onScreen.data(), pictureWidth, changed);
         if (change.box.empty()) change.box = {0, 0, 1, 1};
     }
     const DirtyBox box = change.box;
@@ -93,5 +115,7 @@ bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, std::int6
     const std::uint64_t weight =
         boxPixels * static_cast<std::uint64_t>(pictureScale * pictureScale);
     change.hurried = pace == Pace::realTime && pool->weightInFlight() > pool->weightLimit() / 2;
-    return pool->submit(jobFor(std::move(change)), weight);
+    // In real time the walk never waits: a frame past the limit goes in all the same, which
+    // behind() keeps to one.
+    return pool->submit(jobFor(std::move(change)), weight, pace == Pace::simulated);
 }

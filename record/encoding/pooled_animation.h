@@ -34,9 +34,14 @@ struct FrameChange {
 
 // An animation of pictures at a whole-number scale whose frames are each encoded on their own,
 // on every core, and written in the order they stand: the format gives the file's beginning, a
-// job for each frame, and its end. FrameTiming decides the frames, on the pictures as they are
-// given; only the box that changed is widened to the scale, in the job. At most a few full
-// frames are in flight, so memory stays flat however long the animation.
+// job for each frame, and its end. This is the one way from the walk to the file: FrameTiming
+// decides the frames on the pictures as they are given, looking for changes only within the box
+// each comes with; the pool encodes them and writes them in order; only the box that changed is
+// widened to the scale, in the job. At most a few full frames are in flight, so memory stays flat
+// however long the animation. In simulated time whoever gives the pictures waits for room, so
+// the same run makes the same file however busy the machine is; in real time it never waits: a
+// picture given while there is no room for a whole frame is merged into the one after it, and
+// counted.
 class PooledAnimation : public AnimationEncoder {
 public:
     ~PooledAnimation() override;
@@ -44,11 +49,14 @@ public:
     PooledAnimation& operator=(const PooledAnimation&) = delete;
 
     bool start(const std::uint32_t* pixels, std::int64_t timeNs) final;
-    bool show(const std::uint32_t* pixels, std::int64_t timeNs) final;
-    bool finish(const std::uint32_t* pixels, std::int64_t timeNs) final;
+    bool show(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs) final;
+    bool finish(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs) final;
+    using AnimationEncoder::finish;
+    using AnimationEncoder::show;
 
     std::size_t pixelCount() const final { return onScreen.size(); }
     std::uint64_t bytesWritten() const final { return written; }
+    std::uint64_t mergedFrames() const final { return merged; }
     const std::string& error() const final { return problem; }
 
     // The pixels of frames in flight at most: three whole frames of the largest recording.
@@ -82,13 +90,17 @@ protected:
     // Writes the bytes over those from the offset on.
     bool rewrite(std::uint64_t offset, const std::uint8_t* bytes, std::size_t count);
 
+    DirtyBox whole() const final { return timing.whole(); }
     int width() const { return pictureWidth; }
     int height() const { return pictureHeight; }
     int scale() const { return pictureScale; }
 
 private:
-    // A picture stands as a frame: its change goes to the pool.
-    bool stand(const std::vector<std::uint32_t>& picture, std::int64_t since, std::int64_t until);
+    // A picture stands as a frame: its change, found within the box, goes to the pool.
+    bool stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+               std::int64_t since, std::int64_t until);
+    // Whether the pool, in real time, has no room for another whole frame.
+    bool behind() const;
     bool fail(const std::string& what);
 
     AnimationOutput& output;
@@ -101,6 +113,9 @@ private:
     std::vector<std::uint32_t> onScreen;
     bool started = false;
     bool anyFrame = false;
+    // The changes of the pictures merged since the last one the timing took.
+    DirtyBox merging;
+    std::uint64_t merged = 0;
     FrameTiming timing;
     std::atomic<std::uint64_t> written = 0;
     std::string problem;

@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 #include "design/backgrounds.h"
 #include "design/options.h"
-#include "design/version.h"
 #include "design/speeds.h"
+#include "design/version.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

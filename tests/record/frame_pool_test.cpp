@@ -178,8 +178,8 @@ TEST(FramePool, APoolTornDownWithFramesQueuedDropsThemAndDeliversNoMore) {
     {
         FramePool pool(delivered.deliver(), {1000, 1000, 1}, 2);
         for (int number = 0; number < 200; ++number)
-            ASSERT_TRUE(pool.submit(
-                std::make_unique<NumberedJob>(number, 1, encoding, mostEncoding), 1));
+            ASSERT_TRUE(
+                pool.submit(std::make_unique<NumberedJob>(number, 1, encoding, mostEncoding), 1));
     }
     const std::vector<int> atTheEnd = delivered.numbers;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

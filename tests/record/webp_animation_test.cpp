@@ -1,7 +1,7 @@
+#include "record/webp/webp_animation.h"
 #include "support/memory_output.h"
 #include "support/webp_reader.h"
 #include "walk/scaled_copy.h"
-#include "record/webp/webp_animation.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
-#include "walk/random_source.h"
-#include "walk/walk_state.h"
-#include "walk/raster.h"
 #include "session/walk_loop.h"
+#include "walk/random_source.h"
+#include "walk/raster.h"
+#include "walk/walk_state.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -52,10 +52,14 @@ protected:
 
 const char* nameOf(Setting setting) {
     switch (setting) {
-    case Setting::mark: return "mark";
-    case Setting::refresh: return "refresh";
-    case Setting::spacing: return "spacing";
-    case Setting::colours: return "colours";
+    case Setting::mark:
+        return "mark";
+    case Setting::refresh:
+        return "refresh";
+    case Setting::spacing:
+        return "spacing";
+    case Setting::colours:
+        return "colours";
     }
     return "";
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "walk/uniform_random.h"
 #include "support/journal.h"
+#include "walk/uniform_random.h"
 
 #include <deque>
 #include <initializer_list>

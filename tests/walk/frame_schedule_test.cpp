@@ -1,5 +1,5 @@
-#include "walk/frame_schedule.h"
 #include "design/speeds.h"
+#include "walk/frame_schedule.h"
 
 #include <algorithm>
 #include <cstdint>

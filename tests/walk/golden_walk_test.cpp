@@ -6,11 +6,11 @@
 // After a change that is meant to alter the walk, record the trace again with
 //   MORVANE_RECORD_GOLDEN=1 build/bin/engine_tests --gtest_filter='GoldenWalk.*'
 
-#include "walk/walk_state.h"
 #include "support/journal.h"
 #include "support/recording_surface.h"
 #include "support/sequence_random.h"
 #include "support/test_walk_engine.h"
+#include "walk/walk_state.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -68,9 +68,8 @@ std::vector<std::string> walkEverySetting() {
                         digest.add(stateLine(state));
                     }
                     std::ostringstream line;
-                    line << mark << ' ' << refresh << ' ' << spacing << ' '
-                         << colours << ' ' << std::hex << digest.value << std::dec << ' '
-                         << stateLine(state);
+                    line << mark << ' ' << refresh << ' ' << spacing << ' ' << colours << ' '
+                         << std::hex << digest.value << std::dec << ' ' << stateLine(state);
                     lines.push_back(line.str());
                 }
     return lines;

@@ -1,7 +1,7 @@
-#include "walk/random_source.h"
-#include "walk/walk_state.h"
 #include "support/test_walk_engine.h"
 #include "walk/drawing_surface.h"
+#include "walk/random_source.h"
+#include "walk/walk_state.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -44,9 +44,8 @@ TEST(EngineStress, EveryCombinationOfSettingsStaysInBounds) {
             for (int spacing = 1; spacing <= 6; ++spacing)
                 for (int colours : {1, 2}) {
                     SCOPED_TRACE("draw " + std::to_string(mark) + " refresh " +
-                                 std::to_string(refresh) + " spacing " +
-                                 std::to_string(spacing) + " colours " +
-                                 std::to_string(colours));
+                                 std::to_string(refresh) + " spacing " + std::to_string(spacing) +
+                                 " colours " + std::to_string(colours));
                     WalkState state;
                     state.startUp(random);
                     state.mark = static_cast<Mark>(mark);
@@ -63,9 +62,8 @@ TEST(EngineStress, EveryCombinationOfSettingsStaysInBounds) {
                         faults += state.heading < 0 || state.heading > 8;
                         faults += !allowedColour(colours, state.colourIndex);
                     }
-                    EXPECT_EQ(faults, 0)
-                        << "at x " << state.x << " y " << state.y << " heading "
-                        << state.heading << " colour " << state.colourIndex;
+                    EXPECT_EQ(faults, 0) << "at x " << state.x << " y " << state.y << " heading "
+                                         << state.heading << " colour " << state.colourIndex;
                     EXPECT_EQ(surface.outside, 0);
                     EXPECT_GE(surface.marks, stepsPerCombination);
                     EXPECT_LE(surface.marks, 2 * stepsPerCombination);

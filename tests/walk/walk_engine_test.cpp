@@ -1,9 +1,9 @@
-#include "walk/random_source.h"
-#include "walk/walk_state.h"
 #include "support/journal.h"
 #include "support/recording_surface.h"
 #include "support/scripted_random.h"
 #include "support/test_walk_engine.h"
+#include "walk/random_source.h"
+#include "walk/walk_state.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -194,8 +194,10 @@ TEST(EngineStep, LinesStartAtARandomPointInsideTheArea) {
     rig.random.thenRaw({largest, largest});
     rig.step();
     const Calls expected{
-        "reseed", "draw", "reseed", "draw",
-        "Cls",    "draw", "draw",   "Line 319 199 0 100 " + RecordingSurface::hex(paletteColour(14))};
+        "reseed", "draw",
+        "reseed", "draw",
+        "Cls",    "draw",
+        "draw",   "Line 319 199 0 100 " + RecordingSurface::hex(paletteColour(14))};
     EXPECT_EQ(rig.journal.all(), expected);
 
     Rig origin;

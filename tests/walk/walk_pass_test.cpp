@@ -1,10 +1,10 @@
-#include "walk/walk_state.h"
-#include "walk/position_text.h"
-#include "walk/walk_pass.h"
 #include "support/journal.h"
 #include "support/recording_surface.h"
 #include "support/sequence_random.h"
 #include "support/test_walk_engine.h"
+#include "walk/position_text.h"
+#include "walk/walk_pass.h"
+#include "walk/walk_state.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
-#include "walk/random_source.h"
-#include "walk/walk_state.h"
 #include "support/journal.h"
 #include "support/scripted_random.h"
+#include "walk/random_source.h"
+#include "walk/walk_state.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@ struct GroupCase {
     const char* caption;
     std::vector<Item> items;
     int (*stored)(const WalkSession&); // the code the session holds for the group
-    std::vector<int> codes;             // the code each item stores, in menu order
+    std::vector<int> codes;            // the code each item stores, in menu order
 };
 
 const std::vector<GroupCase> groups = {
@@ -155,9 +155,11 @@ TEST_F(MenuTest, AmpersandsShowSingleAndNoOptionHasAShortcut) {
 
 TEST_F(MenuTest, StartChecksAgreeWithTheSession) {
     for (const auto& group : groups)
-        for (std::size_t i = 0; i < group.items.size(); ++i)
-            if (group.items[i].checked)
+        for (std::size_t i = 0; i < group.items.size(); ++i) {
+            if (group.items[i].checked) {
                 EXPECT_EQ(group.stored(session), group.codes[i]) << group.items[i].name;
+            }
+        }
     EXPECT_EQ(raster().background(), rgbColour(192, 192, 192));
 }
 

@@ -111,9 +111,8 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     std::printf(
         "soak: %d s, %d presses, %d menu choices, %llu passes, press latency median %.2f ms"
         " max %.2f ms (%ld over 20 ms), resident %ld KiB after 5 s and %ld KiB at the end\n",
-        seconds, presses, menuChoices,
-        static_cast<unsigned long long>(session.passCount()), median, latencies.back(),
-        static_cast<long>(slow), startKiB, endKiB);
+        seconds, presses, menuChoices, static_cast<unsigned long long>(session.passCount()), median,
+        latencies.back(), static_cast<long>(slow), startKiB, endKiB);
     EXPECT_EQ(qtWarnings, 0);
     EXPECT_EQ(latencies.size(), static_cast<std::size_t>(presses)) << "a press was lost";
     if (!sanitized && startKiB > 0) {

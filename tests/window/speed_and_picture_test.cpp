@@ -243,8 +243,7 @@ TEST_F(SpeedAndPictureTest, TheNextSaveOpensInTheFolderOfTheLastSavedPicture) {
               QDir(home.filePath("elsewhere")).canonicalPath());
     dialog->reject();
     QTest::qWait(20);
-    EXPECT_EQ(session.saveFolder(),
-              QFileInfo(home.filePath("elsewhere")).absoluteFilePath());
+    EXPECT_EQ(session.saveFolder(), QFileInfo(home.filePath("elsewhere")).absoluteFilePath());
 }
 
 TEST_F(SpeedAndPictureTest, AFailedSaveNamesTheFileGivesTheReasonAndTheWalkGoesOn) {

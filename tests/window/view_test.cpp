@@ -1,6 +1,6 @@
 #include "record/picture_file.h"
-#include "window/full_screen_view.h"
 #include "window/fixed_look.h"
+#include "window/full_screen_view.h"
 #include "window_fixture.h"
 
 #include <QAccessible>

@@ -4,8 +4,8 @@
 
 #include "session/walk_session.h"
 #include "window/full_screen_view.h"
-#include "window/surface_view.h"
 #include "window/main_window.h"
+#include "window/surface_view.h"
 
 #include <QAction>
 #include <QApplication>

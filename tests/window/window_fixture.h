@@ -1,11 +1,11 @@
 #pragma once
 
-#include "walk/frame_schedule.h"
+#include "session/walk_loop.h"
 #include "session/walk_session.h"
 #include "support/test_clock.h"
-#include "window/surface_view.h"
-#include "session/walk_loop.h"
+#include "walk/frame_schedule.h"
 #include "window/main_window.h"
+#include "window/surface_view.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,0 +1,139 @@
+#include "record/encoding/pooled_animation.h"
+#include "support/memory_output.h"
+
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t ms = 1'000'000;
+constexpr int surfaceWidth = 320;
+constexpr int surfaceHeight = 200;
+
+// Lets the frames' encodings through only once it is opened.
+class Gate {
+public:
+    void open() {
+        {
+            const std::lock_guard guard(lock);
+            opened = true;
+        }
+        changed.notify_all();
+    }
+    void pass() {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [this] { return opened; });
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool opened = false;
+};
+
+// A format whose frames wait at the gate, then write the first pixel of their change and when
+// they begin, in fifths of a second: the file is those, in the order the frames stood.
+class GatedAnimation final : public PooledAnimation {
+public:
+    GatedAnimation(AnimationOutput& output, int scale, Pace pace, Gate& gate)
+        : PooledAnimation(output, surfaceWidth, surfaceHeight, scale, pace, {ms, 100, 100})
+        , gate(gate) {}
+
+private:
+    class Frame final : public FramePool::Job {
+    public:
+        Frame(FrameChange change, Gate& gate)
+            : change(std::move(change))
+            , gate(gate) {}
+        bool encode(std::vector<std::uint8_t>& bytes, std::string&) override {
+            gate.pass();
+            bytes = {static_cast<std::uint8_t>(change.now.front()),
+                     static_cast<std::uint8_t>(change.since / 200)};
+            return true;
+        }
+
+    private:
+        FrameChange change;
+        Gate& gate;
+    };
+
+    bool header(std::vector<std::uint8_t>&) const override { return true; }
+    std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override {
+        return std::make_unique<Frame>(std::move(change), gate);
+    }
+    bool end() override { return true; }
+
+    Gate& gate;
+};
+
+// The whole picture in one colour n, and the box of the whole picture.
+std::vector<std::uint32_t> plain(int n) {
+    return std::vector<std::uint32_t>(surfaceWidth * surfaceHeight,
+                                      0xFF000000u | static_cast<std::uint32_t>(n));
+}
+constexpr DirtyBox everything{0, 0, surfaceWidth, surfaceHeight};
+
+} // namespace
+
+// In real time the walk never waits: while the encoder is behind, a picture merges into the one
+// after it and is counted, and the file ends on the last picture all the same.
+TEST(PooledAnimation, InRealTimeAPictureMergesIntoTheNextWhileTheEncoderIsBehind) {
+    MemoryOutput output;
+    Gate gate;
+    GatedAnimation animation(output, 4, Pace::realTime, gate);
+    ASSERT_TRUE(animation.start(plain(0).data(), 0));
+    constexpr int shows = 12;
+    for (int n = 1; n <= shows; ++n)
+        ASSERT_TRUE(animation.show(plain(n).data(), everything, n * 200 * ms));
+    const std::uint64_t merged = animation.mergedFrames();
+    EXPECT_GE(merged, 6u) << "whole frames at 4x: no more than three fit in flight";
+    gate.open();
+    ASSERT_TRUE(animation.finish(plain(shows).data(), everything, (shows + 1) * 200 * ms));
+    EXPECT_EQ(animation.mergedFrames(), merged) << "finishing merged a picture";
+    ASSERT_FALSE(output.bytes.empty());
+    ASSERT_EQ(output.bytes.size(), 2 * (shows + 1 - merged));
+    EXPECT_EQ(output.bytes.front(), 0);
+    EXPECT_EQ(output.bytes[output.bytes.size() - 2], shows)
+        << "the file does not end on the last picture";
+}
+
+// In simulated time the one who gives the pictures waits for room: every picture stands, in
+// order, whatever the encoder's pace.
+TEST(PooledAnimation, InSimulatedTimeEveryPictureStandsInOrder) {
+    MemoryOutput output;
+    Gate gate;
+    gate.open();
+    GatedAnimation animation(output, 4, Pace::simulated, gate);
+    ASSERT_TRUE(animation.start(plain(0).data(), 0));
+    constexpr int shows = 40;
+    for (int n = 1; n <= shows; ++n)
+        ASSERT_TRUE(animation.show(plain(n).data(), everything, n * 200 * ms));
+    ASSERT_TRUE(animation.finish(plain(shows).data(), everything, (shows + 1) * 200 * ms));
+    EXPECT_EQ(animation.mergedFrames(), 0u);
+    std::vector<std::uint8_t> expected;
+    for (int n = 0; n <= shows; ++n)
+        expected.insert(expected.end(),
+                        {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n)});
+    EXPECT_EQ(output.bytes, expected);
+}
+
+// Changes are looked for only within the box a picture comes with: a change outside it is seen
+// only once a box holds it.
+TEST(PooledAnimation, ChangesAreLookedForOnlyWithinTheirBox) {
+    MemoryOutput output;
+    Gate gate;
+    gate.open();
+    GatedAnimation animation(output, 1, Pace::simulated, gate);
+    ASSERT_TRUE(animation.start(plain(0).data(), 0));
+    auto picture = plain(0);
+    picture[10 * surfaceWidth + 10] = 0xFF000007;
+    ASSERT_TRUE(animation.show(picture.data(), {10, 10, 11, 11}, 200 * ms));
+    picture[20 * surfaceWidth + 20] = 0xFF000009;
+    ASSERT_TRUE(animation.show(picture.data(), DirtyBox{}, 400 * ms));
+    ASSERT_TRUE(animation.show(picture.data(), {20, 20, 21, 21}, 600 * ms));
+    ASSERT_TRUE(animation.finish(picture.data(), DirtyBox{}, 800 * ms));
+    EXPECT_EQ(output.bytes, (std::vector<std::uint8_t>{0, 0, 7, 1, 9, 3}))
+        << "the second change was seen before its box came, or not with it";
+}
