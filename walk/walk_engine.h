@@ -21,9 +21,9 @@ public:
 
     // One engine step.
     MORVANE_ALWAYS_INLINE void step() {
-        Step current(state, random, surface);
-        current.step();
-        current.store(state);
+        Step working(state, random, surface);
+        working.step();
+        working.store(state);
     }
 
 private:
