@@ -1,5 +1,6 @@
 #include "record/animation_recording.h"
 
+#include "design/backgrounds.h"
 #include "record/encoding/pace.h"
 #include "record/file_failure.h"
 #include "record/file_formats.h"
@@ -31,8 +32,10 @@ bool AnimationRecording::start() {
         return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
     const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
-    animation = entryOf(*format, animationFormats)
-                    ->makeEncoder(output, Raster::width, Raster::height, zoom, pace);
+    const AnimationCanvas canvas{Raster::width, Raster::height, zoom, surfaceColours(),
+                                 wordOf(backgroundColour(session.background()))};
+    animation = entryOf(*format, animationFormats)->makeEncoder(output, canvas, pace);
+    animation->limitTo(largestBytes);
     startNs = lastNs = session.now();
     if (!animation->start(session.raster().words(), startNs)) {
         const QString why = writeProblem();
@@ -45,7 +48,8 @@ bool AnimationRecording::start() {
 }
 
 qint64 AnimationRecording::recordedNs() const {
-    return std::max<qint64>((complete ? endNs : session.now()) - startNs, 0);
+    if (complete) return heldNs;
+    return std::max<qint64>(session.now() - startNs, 0);
 }
 
 void AnimationRecording::recordFrame(const WalkFrame& frame) {
@@ -60,7 +64,7 @@ void AnimationRecording::recordFrame(const WalkFrame& frame) {
         return;
     }
     if (lastNs - startNs >= longestNs) limit = Limit::length;
-    if (animation->bytesWritten() >= largestBytes) limit = Limit::size;
+    if (animation->full()) limit = Limit::size;
     if (limit != Limit::none) {
         const bool made = finish();
         emit stoppedByItself(made);
@@ -75,6 +79,8 @@ bool AnimationRecording::finish() {
     endNs = std::max(lastNs, session.now());
     const bool encoded = animation->finish(session.raster().words(), endNs);
     merged = animation->mergedFrames();
+    if (animation->full()) limit = Limit::size;
+    heldNs = limit == Limit::size ? animation->heldNs() : std::max<qint64>(endNs - startNs, 0);
     if (!encoded) {
         const QString why = writeProblem();
         animation.reset();

@@ -13,8 +13,9 @@ struct WalkFrame;
 
 // A recording of the walk as an animation: a frame for every frame the loop shows, encoded on
 // every core and written through a temporary file as it goes, which becomes the file only when
-// the recording finishes whole. It stops by itself after ten minutes or 200 MB, and when the disk
-// refuses a write. A target that is not a regular file is never opened.
+// the recording finishes whole. It stops by itself after ten minutes, before its file would pass
+// 200 MB (the frame that would pass them is left out), and when the disk refuses a write. A target
+// that is not a regular file is never opened.
 class AnimationRecording final : public QObject {
     Q_OBJECT
 
@@ -82,6 +83,8 @@ private:
     qint64 startNs = 0;
     qint64 lastNs = 0;
     qint64 endNs = 0;
+    // The time the file holds, once made.
+    qint64 heldNs = 0;
     Limit limit = Limit::none;
     quint64 shown = 0;
     bool complete = false;

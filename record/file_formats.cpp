@@ -1,20 +1,21 @@
 #include "record/file_formats.h"
 
-#include "design/backgrounds.h"
 #include "record/gif/gif_animation.h"
 #include "record/webp/webp_animation.h"
 
 #include <algorithm>
 
-// A GIF's palette is every colour the surface can show.
-std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output, int width, int height,
-                                                 int scale, Pace) {
-    return std::make_unique<GifAnimation>(output, surfaceColours(), width, height, scale);
+// A GIF's palette is every colour the canvas may show.
+std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
+                                                 const AnimationCanvas& canvas, Pace) {
+    return std::make_unique<GifAnimation>(output, canvas.colours, canvas.width, canvas.height,
+                                          canvas.scale);
 }
 
-std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output, int width, int height,
-                                                  int scale, Pace pace) {
-    return std::make_unique<WebpAnimation>(output, width, height, scale, pace);
+std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output,
+                                                  const AnimationCanvas& canvas, Pace pace) {
+    return std::make_unique<WebpAnimation>(output, canvas.width, canvas.height, canvas.scale, pace,
+                                           canvas.background);
 }
 
 const FileFormatName* entryOf(FileFormat format, std::span<const FileFormatName> formats) {

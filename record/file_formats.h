@@ -5,10 +5,10 @@
 #include <array>
 
 // Makes the encoder of each animation format, for the walk's pictures.
-std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output, int width, int height,
-                                                 int scale, Pace pace);
-std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output, int width, int height,
-                                                  int scale, Pace pace);
+std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
+                                                 const AnimationCanvas& canvas, Pace pace);
+std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output,
+                                                  const AnimationCanvas& canvas, Pace pace);
 
 // A picture's formats and an animation's, the first of each the one proposed.
 inline constexpr std::array<FileFormatName, 1> pictureFormats{{

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libxcb1-dev libgif-dev libwebp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox wmctrl x11-utils xdotool strace python3
+    xvfb xauth openbox wmctrl x11-utils xdotool strace python3 gifsicle
     fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian man-db
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi xscreensaver
 )

@@ -33,6 +33,14 @@ public:
         return finish(pixels, whole(), timeNs);
     }
 
+    // Keeps the file to this many bytes at the most, its end included: the first frame that
+    // would pass them is left out, with every frame after it, and full() says so.
+    virtual void limitTo(std::uint64_t bytes) = 0;
+    // Whether a frame has been left out for the limit.
+    virtual bool full() const = 0;
+    // How long the frames written so far last, in nanoseconds.
+    virtual std::int64_t heldNs() const = 0;
+
     // How many words a picture has.
     virtual std::size_t pixelCount() const = 0;
     // How many bytes have been written so far.

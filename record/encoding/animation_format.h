@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class AnimationEncoder;
 class AnimationOutput;
@@ -16,10 +18,19 @@ enum class Pace;
 // that the command line, the recorder and the save dialogs ask.
 enum class FileFormat { png, gif, webp };
 
-// The encoder of an animation format for pictures of width x height words, shown scale times as
-// large each way.
-using MakeEncoder = std::unique_ptr<AnimationEncoder> (*)(AnimationOutput& output, int width,
-                                                          int height, int scale, Pace pace);
+// The pictures of an animation: width x height words, each pixel shown as a scale x scale block;
+// every colour they may show and the colour behind them, as 0xFFRRGGBB words.
+struct AnimationCanvas {
+    int width;
+    int height;
+    int scale;
+    std::vector<std::uint32_t> colours;
+    std::uint32_t background;
+};
+
+// The encoder of an animation format for the canvas' pictures.
+using MakeEncoder = std::unique_ptr<AnimationEncoder> (*)(AnimationOutput& output,
+                                                          const AnimationCanvas& canvas, Pace pace);
 
 struct FileFormatName {
     FileFormat format;

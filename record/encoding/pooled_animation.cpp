@@ -12,6 +12,7 @@ PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height,
     , pace(pace)
     , largeFrameThreads(largeFrameThreads)
     , onScreen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    , unitNs(timing.unitNs)
     , timing(width, height, timing.unitNs, timing.shortest, timing.shortestLast,
              [this](const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                     std::int64_t since,
@@ -30,9 +31,7 @@ bool PooledAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
     if (!append(beginning.data(), beginning.size())) return fail(output.problem());
     pool = std::make_unique<FramePool>(
         [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
-            if (append(bytes.data(), bytes.size())) return true;
-            why = output.problem();
-            return false;
+            return deliver(bytes, why);
         },
         FramePool::Limits{pixelsInFlight, largeFrameThreads ? onScreen.size() + 1 : UINT64_MAX,
                           largeFrameThreads});
@@ -62,7 +61,8 @@ bool PooledAnimation::finish(const std::uint32_t* pixels, const DirtyBox& change
     if (!started) return fail("the animation was not started");
     started = false;
     const DirtyBox since = unite(std::exchange(merging, {}), changed);
-    if (!timing.finish(pixels, since, timeNs) || !pool->drain()) return fail(pool->problem());
+    if (!timing.finish(pixels, since, timeNs) || !submitWaiting() || !pool->drain())
+        return fail(pool->problem());
     return end() || fail(output.problem());
 }
 
@@ -84,18 +84,64 @@ bool PooledAnimation::rewrite(std::uint64_t offset, const std::uint8_t* bytes, s
     return output.overwrite(offset, bytes, count);
 }
 
+bool PooledAnimation::deliver(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    std::int64_t until = 0;
+    {
+        std::lock_guard guard(untilsLock);
+        until = untils.front();
+        untils.pop_front();
+    }
+    if (leftOut || written + bytes.size() + endSize() > largest) {
+        leftOut = true;
+        return true;
+    }
+    if (!append(bytes.data(), bytes.size())) {
+        why = output.problem();
+        return false;
+    }
+    heldUnits = until;
+    return true;
+}
+
 bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                             std::int64_t since, std::int64_t until) {
-    FrameChange change;
+    const bool first = !anyFrame;
+    FrameChange change = changeTo(picture, changed);
     change.since = since;
     change.until = until;
-    const bool first = !std::exchange(anyFrame, true);
-    if (first) {
-        change.box = {0, 0, pictureWidth, pictureHeight};
-    } else {
-        change.box = changedBox(picture.data(), onScreen.data(), pictureWidth, changed);
-        if (change.box.empty()) change.box = {0, 0, 1, 1};
+    if (!first && change.box.empty()) {
+        waiting->until = until;
+        return true;
     }
+    if (!submitWaiting()) return false;
+    waiting = std::move(change);
+    return true;
+}
+
+bool PooledAnimation::submitWaiting() {
+    if (!waiting) return true;
+    FrameChange change = std::move(*waiting);
+    waiting.reset();
+    const DirtyBox& box = change.box;
+    const std::uint64_t weight = static_cast<std::uint64_t>(box.right - box.left) *
+                                 static_cast<std::uint64_t>(box.bottom - box.top) *
+                                 static_cast<std::uint64_t>(pictureScale * pictureScale);
+    change.hurried = pace == Pace::realTime && pool->weightInFlight() > pool->weightLimit() / 2;
+    {
+        std::lock_guard guard(untilsLock);
+        untils.push_back(change.until);
+    }
+    // In real time the walk never waits: a frame past the limit goes in all the same, which
+    // behind() keeps to one.
+    return pool->submit(jobFor(std::move(change)), weight, pace == Pace::simulated);
+}
+
+FrameChange PooledAnimation::changeTo(const std::vector<std::uint32_t>& picture,
+                                      const DirtyBox& changed) {
+    FrameChange change;
+    const bool first = !std::exchange(anyFrame, true);
+    change.box = first ? DirtyBox{0, 0, pictureWidth, pictureHeight}
+                       : changedBox(picture.data(), onScreen.data(), pictureWidth, changed);
     const DirtyBox box = change.box;
     const auto boxWidth = static_cast<std::size_t>(box.right - box.left);
     const std::size_t boxPixels = boxWidth * static_cast<std::size_t>(box.bottom - box.top);
@@ -112,10 +158,5 @@ bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, const Dir
         if (!first) change.before.insert(change.before.end(), shown, shown + width);
         std::copy(row, row + width, shown);
     }
-    const std::uint64_t weight =
-        boxPixels * static_cast<std::uint64_t>(pictureScale * pictureScale);
-    change.hurried = pace == Pace::realTime && pool->weightInFlight() > pool->weightLimit() / 2;
-    // In real time the walk never waits: a frame past the limit goes in all the same, which
-    // behind() keeps to one.
-    return pool->submit(jobFor(std::move(change)), weight, pace == Pace::simulated);
+    return change;
 }

@@ -9,15 +9,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 // What changed from one frame of an animation to the next: all a format needs to encode the
 // frame on its own.
 struct FrameChange {
-    // The box around what changed, in the picture's pixels: the whole picture for the first frame,
-    // and its top-left pixel, unchanged, when nothing changed.
+    // The box around what changed, in the picture's pixels: the whole picture for the first
+    // frame.
     DirtyBox box;
     // The box's pixels as the frame shows them, and as the frame before showed them (empty for
     // the first frame), row by row.
@@ -54,6 +57,10 @@ public:
     using AnimationEncoder::finish;
     using AnimationEncoder::show;
 
+    void limitTo(std::uint64_t bytes) final { largest = bytes; }
+    bool full() const final { return leftOut; }
+    std::int64_t heldNs() const final { return heldUnits * unitNs; }
+
     std::size_t pixelCount() const final { return onScreen.size(); }
     std::uint64_t bytesWritten() const final { return written; }
     std::uint64_t mergedFrames() const final { return merged; }
@@ -83,6 +90,8 @@ protected:
     virtual std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const = 0;
     // Ends the file once every frame is written, through append and rewrite.
     virtual bool end() = 0;
+    // How many bytes end() adds at the most.
+    virtual std::size_t endSize() const { return 0; }
 
     // Adds the bytes at the end of the file, and counts them; false when they could not be
     // written.
@@ -96,9 +105,16 @@ protected:
     int scale() const { return pictureScale; }
 
 private:
-    // A picture stands as a frame: its change, found within the box, goes to the pool.
+    // A picture stands as a frame: its change, found within the box, waits for the next frame,
+    // and the frame before goes to the pool. A frame that changes nothing joins the one before.
     bool stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                std::int64_t since, std::int64_t until);
+    // The change from the picture the frames show so far, which then show this one.
+    FrameChange changeTo(const std::vector<std::uint32_t>& picture, const DirtyBox& changed);
+    // Gives the waiting frame to the pool.
+    bool submitWaiting();
+    // Writes a frame's bytes, or leaves them out, and every frame after, past the limit.
+    bool deliver(const std::vector<std::uint8_t>& bytes, std::string& why);
     // Whether the pool, in real time, has no room for another whole frame.
     bool behind() const;
     bool fail(const std::string& what);
@@ -116,8 +132,16 @@ private:
     // The changes of the pictures merged since the last one the timing took.
     DirtyBox merging;
     std::uint64_t merged = 0;
+    std::int64_t unitNs;
     FrameTiming timing;
     std::atomic<std::uint64_t> written = 0;
+    std::optional<FrameChange> waiting;
+    // When each frame in the pool ends, in the timing's units, in order.
+    std::mutex untilsLock;
+    std::deque<std::int64_t> untils;
+    std::uint64_t largest = UINT64_MAX;
+    std::atomic<bool> leftOut = false;
+    std::atomic<std::int64_t> heldUnits = 0;
     std::string problem;
     std::unique_ptr<FramePool> pool;
 };

@@ -26,6 +26,7 @@ private:
     bool header(std::vector<std::uint8_t>& bytes) const override;
     std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
     bool end() override;
+    std::size_t endSize() const override { return 1; }
 
     std::vector<std::uint32_t> palette;
     PaletteIndex index;

@@ -15,12 +15,15 @@ constexpr std::uint8_t alphaFlag = 0x10;
 
 } // namespace
 
-WebpAnimation::WebpAnimation(AnimationOutput& output, int width, int height, int scale, Pace pace)
+WebpAnimation::WebpAnimation(AnimationOutput& output, int width, int height, int scale, Pace pace,
+                             std::uint32_t background)
     : PooledAnimation(output, width, height, scale, pace,
-                      {nsPerMs, shortestFrameMs, shortestLastFrameMs}, largeFrameThreads) {}
+                      {nsPerMs, shortestFrameMs, shortestLastFrameMs}, largeFrameThreads)
+    , background(background) {}
 
 // RIFF, whose size is filled in at the end; VP8X, an animation of the canvas' size, whose alpha
-// flag is set at the end if a frame uses it; ANIM, looping forever on white.
+// flag is set at the end if a frame uses it; ANIM, looping forever on the background, whose
+// bytes are blue, green, red and alpha, the word's in little-endian order.
 bool WebpAnimation::header(std::vector<std::uint8_t>& bytes) const {
     appendTag(bytes, "RIFF");
     appendLittleEndian(bytes, 0, 4);
@@ -32,7 +35,7 @@ bool WebpAnimation::header(std::vector<std::uint8_t>& bytes) const {
     appendLittleEndian(bytes, static_cast<std::uint64_t>(height() * scale() - 1), 3);
     appendTag(bytes, "ANIM");
     appendLittleEndian(bytes, 6, 4);
-    appendLittleEndian(bytes, 0xFFFFFFFF, 4);
+    appendLittleEndian(bytes, background | 0xFF000000, 4);
     appendLittleEndian(bytes, 0, 2);
     return true;
 }

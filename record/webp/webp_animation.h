@@ -19,10 +19,11 @@
 // width words; times are nanoseconds on any clock.
 class WebpAnimation final : public PooledAnimation {
 public:
-    // Pictures are width x height words, written scale times as large each way. In real time a
-    // frame is encoded with less effort while the encoder is behind.
+    // Pictures are width x height words, written scale times as large each way, on a player's
+    // background of the colour given. In real time a frame is encoded with less effort while the
+    // encoder is behind.
     WebpAnimation(AnimationOutput& output, int width, int height, int scale = 1,
-                  Pace pace = Pace::simulated);
+                  Pace pace = Pace::simulated, std::uint32_t background = 0xFFFFFFFF);
 
     static constexpr std::int64_t shortestFrameMs = 60;
     // libwebp takes some 25 bytes a pixel while it encodes a frame, so the frames larger than a
@@ -37,5 +38,6 @@ private:
     std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
     bool end() override;
 
+    std::uint32_t background;
     mutable std::atomic<bool> usesAlpha = false;
 };

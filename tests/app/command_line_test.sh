@@ -200,12 +200,12 @@ done
 [ -L "$work/link.gif" ] || fail "the link to a pipe was replaced"
 echo "ok: a pipe is never replaced"
 
-# A recording that the 200 MB limit ends before its time keeps its file, says so and how long it
-# is, and ends with status 1.
+# A recording that the 200 MB limit ends before its time keeps its file, no larger than the
+# limit, says so and how long it is, and ends with status 1.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" timeout 300 "$program" \
-    --record "$work/long.gif" --seconds 60 --speed fast --zoom 4 --seed 1 \
-    >"$work/out" 2>"$work/err" || status=$?
+    --record "$work/long.gif" --seconds 60 --speed fast --zoom 4 --lines --refresh never \
+    --seed 1 >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "a recording cut short: status $status"
 grep -Eq "^morvane: $work/long.gif: the recording stopped at its limit of 200 MB; the file holds [0-9]+\.[0-9] of the 60 seconds asked for\.$" \
     "$work/err" || fail "a recording cut short said $(cat "$work/err")"
@@ -214,6 +214,8 @@ held=$(grep -Eo 'holds [0-9.]+' "$work/err" | grep -Eo '[0-9.]+')
 [ "${facts[0]:-}" = GIF89a ] && [ "${facts[6]:-0}" -gt 500 ] && [ "${facts[6]:-0}" -lt 6000 ] &&
     awk -v cs="${facts[6]}" -v s="$held" 'BEGIN { exit !(cs / 100 - s < 0.06 && s - cs / 100 < 0.06) }' ||
     fail "the recording cut short left ${facts[*]:-no whole GIF}, said to hold $held s"
+size=$(stat -c %s "$work/long.gif" 2>/dev/null || echo 0)
+[ "$size" -le 200000000 ] || fail "a recording cut short is $size bytes, past its limit"
 rm -f "$work/long.gif"
 echo "ok: a recording cut short says so"
 

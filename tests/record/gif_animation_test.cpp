@@ -1,6 +1,7 @@
 #include "record/gif/gif_animation.h"
 #include "support/gif_reader.h"
 #include "support/memory_output.h"
+#include "walk/scaled_copy.h"
 
 #include <algorithm>
 #include <gif_lib.h>
@@ -108,6 +109,102 @@ TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
     ASSERT_EQ(decoded.gif()->ImageCount, 2);
     EXPECT_EQ(decoded.delayOf(0), 300);
     EXPECT_EQ(decoded.delayOf(1), 10);
+}
+
+// Within a frame's box the pixels that did not change may be left transparent, over the frame
+// before: every frame still shows its picture exactly, at every scale, with a few colours and
+// with 255, where a frame shows every colour but one and the one left is the transparent one.
+TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransparent) {
+    std::vector<std::uint32_t> many;
+    for (std::uint32_t i = 0; i < 255; ++i)
+        many.push_back(0xFF000000 | i * 0x010203);
+    for (const std::vector<std::uint32_t>& colours : {palette, many})
+        for (const int scale : {1, 3}) {
+            MemoryOutput output;
+            GifAnimation animation(output, colours, 320, 200, scale);
+            std::vector<std::vector<std::uint32_t>> pictures{plain(colours[0])};
+            // Stripes of every colour, which later frames change in part.
+            for (std::size_t at = 0; at < pictures[0].size(); ++at)
+                pictures[0][at] = colours[at % 320 % colours.size()];
+            ASSERT_TRUE(animation.start(pictures[0].data(), 0));
+            for (int step = 1; step < 12; ++step) {
+                std::vector<std::uint32_t> next = pictures.back();
+                for (int mark = 0; mark < 40; ++mark) {
+                    const auto at =
+                        static_cast<std::size_t>((step * 7919 + mark * 1201) % pixelCount);
+                    next[at] =
+                        colours[static_cast<std::size_t>(step + 2 * mark + 1) % colours.size()];
+                }
+                pictures.push_back(next);
+                ASSERT_TRUE(animation.show(next.data(), step * 100 * ms));
+            }
+            ASSERT_TRUE(animation.finish(pictures.back().data(), 1200 * ms));
+            GifReader decoded(output.bytes);
+            ASSERT_NE(decoded.gif(), nullptr);
+            ASSERT_EQ(decoded.frames(), static_cast<int>(pictures.size()));
+            bool anyTransparent = false;
+            for (int frame = 0; frame < decoded.frames(); ++frame) {
+                std::vector<std::uint32_t> widened(pictures[0].size() *
+                                                   static_cast<std::size_t>(scale * scale));
+                copyScaled(pictures[static_cast<std::size_t>(frame)].data(), widened.data(),
+                           320 * scale, scale, {0, 0, 320, 200});
+                EXPECT_EQ(decoded.pictureAfter(frame), widened)
+                    << "frame " << frame << " at " << scale << "x, " << colours.size()
+                    << " colours";
+                anyTransparent = anyTransparent || decoded.transparentOf(frame) >= 0;
+            }
+            EXPECT_TRUE(anyTransparent) << "no frame leaves its unchanged pixels transparent";
+        }
+}
+
+// A picture that goes and comes back before its frame stands changes nothing on screen: no frame
+// of it is written, and the frame before it lasts its time.
+TEST(GifAnimation, AFrameThatChangesNothingJoinsTheOneBefore) {
+    Recording recording;
+    auto a = plain(0xFF000000);
+    auto b = a;
+    b[1000] = 0xFFFF0000;
+    auto c = b;
+    c[2000] = 0xFF00FF00;
+    ASSERT_TRUE(recording.animation.start(a.data(), 0));
+    ASSERT_TRUE(recording.animation.show(b.data(), 100 * ms));
+    ASSERT_TRUE(recording.animation.show(a.data(), 105 * ms));
+    ASSERT_TRUE(recording.animation.show(b.data(), 110 * ms));
+    ASSERT_TRUE(recording.animation.show(c.data(), 200 * ms));
+    ASSERT_TRUE(recording.animation.finish(c.data(), 300 * ms));
+    GifReader decoded(recording.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    ASSERT_EQ(decoded.frames(), 3);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(decoded.delayOf(frame), 10) << "frame " << frame;
+    EXPECT_EQ(decoded.pictureAfter(1), b);
+    EXPECT_EQ(decoded.replayed(), c);
+}
+
+// The file never passes its limit: the frame that would pass it is left out, with every frame
+// after it; the file is whole, and holds the time of the frames written.
+TEST(GifAnimation, TheFileStaysWithinItsLimitAndHoldsTheFramesWritten) {
+    for (const std::uint64_t limit : {4'000u, 20'000u, 60'000u}) {
+        Recording recording;
+        recording.animation.limitTo(limit);
+        std::vector<std::vector<std::uint32_t>> pictures{plain(0xFF000000)};
+        ASSERT_TRUE(recording.animation.start(pictures[0].data(), 0));
+        for (int step = 1; step < 100; ++step) {
+            pictures.push_back(pictures.back());
+            for (int mark = 0; mark < 200; ++mark)
+                pictures.back()[static_cast<std::size_t>((step * 7919 + mark * 331) % pixelCount)] =
+                    palette[1 + mark % 4];
+            ASSERT_TRUE(recording.animation.show(pictures.back().data(), step * 50 * ms));
+        }
+        ASSERT_TRUE(recording.animation.finish(pictures.back().data(), 5000 * ms));
+        EXPECT_TRUE(recording.animation.full()) << "the limit of " << limit << " was never met";
+        EXPECT_LE(recording.bytes.size(), limit);
+        EXPECT_EQ(recording.animation.bytesWritten(), recording.bytes.size());
+        GifReader decoded(recording.bytes);
+        ASSERT_NE(decoded.gif(), nullptr) << "the file cut at " << limit << " is not whole";
+        EXPECT_EQ(decoded.totalDelay() * 10 * ms, recording.animation.heldNs());
+        EXPECT_EQ(decoded.replayed(), pictures[static_cast<std::size_t>(decoded.frames() - 1)]);
+    }
 }
 
 // A disk that fills up halfway through fails the animation, and no byte is counted that was not

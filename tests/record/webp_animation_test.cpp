@@ -133,6 +133,19 @@ TEST(WebpAnimation, AtEveryScaleEachPixelIsAnExactBlock) {
     }
 }
 
+TEST(WebpAnimation, APlayerShowsTheSurfacesBackgroundBehindTheFrames) {
+    for (const std::uint32_t background : {0xFFC0C0C0u, 0xFF0080FFu, 0xFF000000u}) {
+        MemoryOutput output;
+        WebpAnimation animation(output, width, height, 1, Pace::simulated, background);
+        const std::vector<std::uint32_t> picture = marked(1);
+        ASSERT_TRUE(animation.start(picture.data(), 0));
+        ASSERT_TRUE(animation.finish(picture.data(), 500 * ms));
+        WebpReader decoded(output.bytes);
+        ASSERT_TRUE(decoded.valid());
+        EXPECT_EQ(decoded.background(), background);
+    }
+}
+
 // A disk that fills up halfway through fails the animation, and no byte is counted that was not
 // written.
 TEST(WebpAnimation, AWriteThatFailsIsReported) {

@@ -67,15 +67,38 @@ bool GifReader::loops() const {
 }
 
 std::vector<std::uint32_t> GifReader::replayed() const {
+    return pictureAfter(frames() - 1);
+}
+
+int GifReader::transparentOf(int frame) const {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    DGifSavedExtensionToGCB(file, frame, &control);
+    return control.TransparentColor;
+}
+
+std::vector<std::uint32_t> GifReader::pictureAfter(int last) const {
     const std::vector<std::uint32_t> colours = palette();
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(file->SWidth * file->SHeight), 0);
-    for (int i = 0; i < frames(); ++i) {
+    // As a player shows the frames: a transparent pixel leaves what was there, and a frame is
+    // disposed of as its control block says once its time is up.
+    for (int i = 0; i <= last; ++i) {
         const SavedImage& image = file->SavedImages[i];
         const GifImageDesc& at = image.ImageDesc;
+        GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        DGifSavedExtensionToGCB(file, i, &control);
+        const std::vector<std::uint32_t> before = screen;
         for (int y = 0; y < at.Height; ++y)
-            for (int x = 0; x < at.Width; ++x)
+            for (int x = 0; x < at.Width; ++x) {
+                const int entry = image.RasterBits[y * at.Width + x];
+                if (entry == control.TransparentColor) continue;
                 screen[static_cast<std::size_t>((at.Top + y) * file->SWidth + at.Left + x)] =
-                    colours[image.RasterBits[y * at.Width + x]];
+                    colours[static_cast<std::size_t>(entry)];
+            }
+        if (i == last) break;
+        if (control.DisposalMode == DISPOSE_PREVIOUS) screen = before;
+        if (control.DisposalMode == DISPOSE_BACKGROUND)
+            for (int y = 0; y < at.Height; ++y)
+                std::fill_n(screen.begin() + (at.Top + y) * file->SWidth + at.Left, at.Width, 0u);
     }
     return screen;
 }

@@ -29,6 +29,10 @@ public:
     // The picture after every frame is drawn over the ones before, as a player shows it, as
     // 0xFFRRGGBB words row by row.
     std::vector<std::uint32_t> replayed() const;
+    // The picture a player shows while the frame is up, the frames before it drawn first.
+    std::vector<std::uint32_t> pictureAfter(int frame) const;
+    // The palette entry the frame leaves transparent, -1 for none.
+    int transparentOf(int frame) const;
 
 private:
     static int read(GifFileType* file, unsigned char* into, int count);

@@ -14,6 +14,7 @@ WebpReader::WebpReader(const std::vector<std::uint8_t>& bytes) {
         canvasWidth = static_cast<int>(info.canvas_width);
         canvasHeight = static_cast<int>(info.canvas_height);
         loops = static_cast<int>(info.loop_count);
+        backgroundColour = info.bgcolor;
         decoded = true;
         while (WebPAnimDecoderHasMoreFrames(decoder)) {
             std::uint8_t* canvas = nullptr;

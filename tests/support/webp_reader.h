@@ -14,6 +14,8 @@ public:
     int height() const { return canvasHeight; }
     // How often the animation plays; 0 for forever.
     int loopCount() const { return loops; }
+    // The colour a player shows behind the frames, as a 0xAARRGGBB word.
+    std::uint32_t background() const { return backgroundColour; }
     int frames() const { return static_cast<int>(pictures.size()); }
     // The picture after each frame, as a player shows it, as 0xFFRRGGBB words row by row.
     const std::vector<std::uint32_t>& pictureAfter(int frame) const {
@@ -27,6 +29,7 @@ private:
     int canvasWidth = 0;
     int canvasHeight = 0;
     int loops = -1;
+    std::uint32_t backgroundColour = 0;
     std::vector<std::vector<std::uint32_t>> pictures;
     std::vector<int> ends;
 };
