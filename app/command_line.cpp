@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -187,7 +188,8 @@ private:
             .arg(QString::fromStdString(descriptionsOf(animationFormats)),
                  QString::fromStdString(extensionsOf(animationFormats))),
         QStringLiteral("file")};
-    QCommandLineOption seconds = valued("seconds", "s", "How long --record records: 0.1 to 600.");
+    QCommandLineOption seconds =
+        valued("seconds", "s", "How long --record records: 0.1 to 600, in decimals.");
     QCommandLineOption seed =
         valued("seed", "n",
                "Makes --render and --record repeatable: the walk reseeds from a simulated clock "
@@ -336,10 +338,11 @@ void Reader::readRender() {
 void Reader::readRecord() {
     if (!parser.isSet(seconds))
         return refuse(QStringLiteral("--record needs --seconds: how long to record, 0.1 to 600."));
-    bool ok = false;
-    command.seconds = parser.value(seconds).toDouble(&ok);
-    // Written so that NaN, which every comparison fails, fails the range too.
-    if (!ok || !(command.seconds >= 0.1 && command.seconds <= 600))
+    // Digits with a decimal point at most, as --help shows them: no exponent, sign or space.
+    static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    const bool written = decimal.match(parser.value(seconds)).hasMatch();
+    command.seconds = parser.value(seconds).toDouble();
+    if (!written || !(command.seconds >= 0.1 && command.seconds <= 600))
         return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
                           .arg(parser.value(seconds)));
     if (command.speed == fullSpeed)
