@@ -11,5 +11,5 @@ QString failureOf(const QFileDevice& file, int errorNumber);
 
 // The reason a file may not be written at path, before anything is: the target, or what a link
 // names, exists and is neither a regular file nor a folder, such as a device or a pipe, which a
-// save would replace or block on. Empty when it may be.
+// save would replace or block on, or links lead round in a loop. Empty when it may be.
 QString unwritableTarget(const QString& path);

@@ -49,8 +49,10 @@ void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 Preferences::Preferences() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          QStringLiteral("/morvane/morvane.conf");
+    // Kept only in a regular file, or where none is yet: not through a link that leads nowhere
+    // or round in a loop, which writing would replace.
     const QFileInfo file(path);
-    if (!file.exists() || file.isFile())
+    if ((!file.exists() && !file.isSymLink()) || file.isFile())
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

@@ -3,6 +3,9 @@
 #include "record/encoding/released_memory.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <sched.h>
 #include <system_error>
 #include <utility>
@@ -17,6 +20,16 @@ unsigned usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Encodes the job; memory that runs out fails the frame, with the system's words for it.
+bool encodeSafely(FramePool::Job& job, std::vector<std::uint8_t>& bytes, std::string& why) {
+    try {
+        return job.encode(bytes, why);
+    } catch (const std::bad_alloc&) {
+        why = std::strerror(ENOMEM);
+        return false;
+    }
+}
+
 } // namespace
 
 FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
@@ -24,15 +37,14 @@ FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     , limits(limits) {
     this->limits.inFlight = std::max<std::uint64_t>(limits.inFlight, 1);
     this->limits.heavyThreads = std::max(limits.heavyThreads, 1u);
-    if (threads == 0) threads = usableCores();
+    if (threads == everyCore) threads = usableCores();
     workers.reserve(threads);
-    // A thread the system cannot make leaves the frames to those it made; with none, the pool
-    // fails with the system's reason.
+    // A thread the system cannot make leaves the frames to those it made, or to the thread that
+    // gives them.
     for (unsigned i = 0; i < threads; ++i) {
         try {
             workers.emplace_back(&FramePool::work, this, i < this->limits.heavyThreads);
-        } catch (const std::system_error& error) {
-            if (workers.empty()) failWith(error.code().message());
+        } catch (const std::system_error&) {
             break;
         }
     }
@@ -54,6 +66,7 @@ FramePool::~FramePool() {
 }
 
 bool FramePool::submit(std::unique_ptr<Job> job, std::uint64_t weight, bool waitForRoom) {
+    if (workers.empty()) return encodeHere(*job);
     std::unique_lock guard(lock);
     progress.wait(guard, [&] {
         return !waitForRoom || failed || inFlight == 0 || inFlight + weight <= limits.inFlight;
@@ -85,6 +98,16 @@ std::string FramePool::problem() const {
     return reason;
 }
 
+bool FramePool::encodeHere(Job& job) {
+    if (failed) return false;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (encodeSafely(job, bytes, why) && deliver(bytes, why)) return true;
+    std::lock_guard guard(lock);
+    failWith(std::move(why));
+    return false;
+}
+
 std::deque<FramePool::Task>::iterator FramePool::taskFor(bool takesHeavy) {
     if (takesHeavy) return tasks.begin();
     return std::ranges::find_if(tasks,
@@ -106,7 +129,7 @@ void FramePool::work(bool takesHeavy) {
         guard.unlock();
         std::vector<std::uint8_t> bytes;
         std::string why;
-        const bool encoded = task.job->encode(bytes, why);
+        const bool encoded = encodeSafely(*task.job, bytes, why);
         task.job.reset();
         guard.lock();
         if (failed || stopping) continue;

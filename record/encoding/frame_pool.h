@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include <vector>
 
 // Encodes an animation's frames on every core and hands their bytes on one at a time, in the
-// order the frames were given, whichever finished first. The frames in flight weigh no more than
+// order the frames were given, whichever finished first; where no thread can be made, on the
+// thread that gives them. The frames in flight weigh no more than
 // a limit, so memory stays flat however long the animation: whoever gives a frame waits for room.
 //
 // Each thread allocates in an arena of its own, which keeps the largest amount the thread ever
@@ -39,9 +41,12 @@ public:
         unsigned heavyThreads;
     };
 
-    // Encodes on this many threads (one for each core the process may use unless told), within
-    // the limits.
-    FramePool(Deliver deliver, Limits limits, unsigned threads = 0);
+    // Threads enough for every core the process may use.
+    static constexpr unsigned everyCore = UINT_MAX;
+
+    // Encodes on this many threads, within the limits; with none (asked for, or none the system
+    // could make), each frame is encoded and delivered on the thread that gives it.
+    FramePool(Deliver deliver, Limits limits, unsigned threads = everyCore);
     ~FramePool();
     FramePool(const FramePool&) = delete;
     FramePool& operator=(const FramePool&) = delete;
@@ -69,6 +74,8 @@ private:
         std::uint64_t weight = 0;
     };
 
+    // Encodes the frame and delivers it at once, on the thread that gives it.
+    bool encodeHere(Job& job);
     // Encodes frames until the pool stops; the first few threads take heavy frames too.
     void work(bool takesHeavy);
     // The first task queued that the thread may take, or none.

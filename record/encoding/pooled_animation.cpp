@@ -1,6 +1,9 @@
 #include "record/encoding/pooled_animation.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <utility>
 
 PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height, int scale,
@@ -26,6 +29,28 @@ bool PooledAnimation::fail(const std::string& what) {
 }
 
 bool PooledAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
+    return guarded([&] { return begin(pixels, timeNs); });
+}
+
+bool PooledAnimation::show(const std::uint32_t* pixels, const DirtyBox& changed,
+                           std::int64_t timeNs) {
+    return guarded([&] { return take(pixels, changed, timeNs); });
+}
+
+bool PooledAnimation::finish(const std::uint32_t* pixels, const DirtyBox& changed,
+                             std::int64_t timeNs) {
+    return guarded([&] { return close(pixels, changed, timeNs); });
+}
+
+template <typename Call> bool PooledAnimation::guarded(Call call) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return fail(std::strerror(ENOMEM));
+    }
+}
+
+bool PooledAnimation::begin(const std::uint32_t* pixels, std::int64_t timeNs) {
     std::vector<std::uint8_t> beginning;
     if (!header(beginning)) return fail("the animation could not be begun");
     if (!append(beginning.data(), beginning.size())) return fail(output.problem());
@@ -44,7 +69,7 @@ bool PooledAnimation::start(const std::uint32_t* pixels, std::int64_t timeNs) {
     return true;
 }
 
-bool PooledAnimation::show(const std::uint32_t* pixels, const DirtyBox& changed,
+bool PooledAnimation::take(const std::uint32_t* pixels, const DirtyBox& changed,
                            std::int64_t timeNs) {
     if (!started) return fail("the animation was not started");
     if (behind()) {
@@ -56,8 +81,8 @@ bool PooledAnimation::show(const std::uint32_t* pixels, const DirtyBox& changed,
     return timing.show(pixels, since, timeNs) || fail(pool->problem());
 }
 
-bool PooledAnimation::finish(const std::uint32_t* pixels, const DirtyBox& changed,
-                             std::int64_t timeNs) {
+bool PooledAnimation::close(const std::uint32_t* pixels, const DirtyBox& changed,
+                            std::int64_t timeNs) {
     if (!started) return fail("the animation was not started");
     started = false;
     const DirtyBox since = unite(std::exchange(merging, {}), changed);

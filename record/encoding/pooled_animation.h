@@ -105,6 +105,12 @@ protected:
     int scale() const { return pictureScale; }
 
 private:
+    // What start, show and finish do; memory that runs out fails them, with the system's words
+    // for it.
+    template <typename Call> bool guarded(Call call);
+    bool begin(const std::uint32_t* pixels, std::int64_t timeNs);
+    bool take(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs);
+    bool close(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs);
     // A picture stands as a frame: its change, found within the box, waits for the next frame,
     // and the frame before goes to the pool. A frame that changes nothing joins the one before.
     bool stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,

@@ -200,6 +200,20 @@ done
 [ -L "$work/link.gif" ] || fail "the link to a pipe was replaced"
 echo "ok: a pipe is never replaced"
 
+# Links that lead round in a loop are refused in the system's words, and stay links.
+ln -s loop.gif "$work/loop.gif"
+ln -s loop-b.png "$work/loop-a.png"
+ln -s loop-a.png "$work/loop-b.png"
+for target in "--record $work/loop.gif --seconds 0.5" "--render $work/loop-a.png --passes 9"; do
+    # shellcheck disable=SC2086
+    run $target
+    [ "$status" -eq 2 ] || fail "$target: status $status"
+    grep -q ": Too many levels of symbolic links$" <<<"$err" || fail "$target: said $err"
+done
+[ -L "$work/loop.gif" ] && [ -L "$work/loop-a.png" ] && [ -L "$work/loop-b.png" ] ||
+    fail "a link in a loop was replaced"
+echo "ok: a link in a loop is never replaced"
+
 # A recording that the 200 MB limit ends before its time keeps its file, no larger than the
 # limit, says so and how long it is, and ends with status 1.
 status=0

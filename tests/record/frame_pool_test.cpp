@@ -65,9 +65,10 @@ struct Delivered {
 } // namespace
 
 // However the threads finish, every frame is delivered once, in the order given, and the frames
-// in flight never weigh more than the limit; a frame heavier than the limit goes alone.
+// in flight never weigh more than the limit; a frame heavier than the limit goes alone. A pool
+// without threads encodes each frame as it is given.
 TEST(FramePool, DeliversEveryFrameInOrderWithinTheWeightLimit) {
-    for (const unsigned threads : {1u, 3u, 8u}) {
+    for (const unsigned threads : {0u, 1u, 3u, 8u}) {
         Delivered delivered;
         std::atomic<std::uint64_t> encoding = 0;
         std::atomic<std::uint64_t> mostEncoding = 0;
@@ -97,12 +98,13 @@ TEST(FramePool, DeliversEveryFrameInOrderWithinTheWeightLimit) {
 // A delivery that fails stops the pool: the next submits and the drain say so, with the reason,
 // and nothing after the failed frame is delivered.
 TEST(FramePool, AFailedDeliveryOrEncodingStopsThePoolWithItsReason) {
-    for (const bool encodingFails : {false, true}) {
+    for (const auto& [encodingFails, threads] :
+         {std::pair{false, 4u}, std::pair{true, 4u}, std::pair{false, 0u}, std::pair{true, 0u}}) {
         Delivered delivered;
         delivered.refuseFrom = encodingFails ? 1 << 30 : 5;
         std::atomic<std::uint64_t> encoding = 0;
         std::atomic<std::uint64_t> mostEncoding = 0;
-        FramePool pool(delivered.deliver(), {4, 1000, 1}, 4);
+        FramePool pool(delivered.deliver(), {4, 1000, 1}, threads);
         bool submitted = true;
         for (int number = 0; submitted && number < 10'000; ++number)
             submitted = pool.submit(std::make_unique<NumberedJob>(number, 1, encoding, mostEncoding,

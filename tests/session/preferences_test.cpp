@@ -84,6 +84,22 @@ TEST_F(PreferencesTest, APipeOrALinkToOneIsNeitherReadNorReplaced) {
     }
 }
 
+// A link that leads round in a loop, or to nothing, stays as it was: keeping a choice through it
+// would replace it with a file.
+TEST_F(PreferencesTest, ALinkInALoopOrToNothingIsNotReplaced) {
+    for (const QString& target : {QStringLiteral("morvane.conf"), QStringLiteral("nowhere/x")}) {
+        QFile::remove(file());
+        ASSERT_TRUE(QFile::link(target, file()));
+        Preferences kept;
+        kept.setZoom(3);
+        EXPECT_EQ(kept.zoom(), 1) << "nothing is kept through a link to " << target.toStdString();
+        EXPECT_TRUE(QFileInfo(file()).isSymLink())
+            << "the link to " << target.toStdString() << " was replaced";
+        EXPECT_EQ(QFileInfo(file()).symLinkTarget(),
+                  QFileInfo(file()).absoluteDir().filePath(target));
+    }
+}
+
 // What is kept is read back on the next run; a value out of range gives the default.
 TEST_F(PreferencesTest, ChoicesAreKeptForTheNextRun) {
     {
