@@ -44,3 +44,30 @@ configure_build() {
     (cd "$root" && cmake --preset "$preset" --log-level=WARNING >/dev/null &&
         cmake --build --preset "$preset" --parallel "$(nproc)")
 }
+
+# fetch_web_sources: the source packages of giflib and libwebp, which the page's encoders are
+# built from, unpacked in build/web-sources/ once. apt reads a configuration of the build's own
+# there: the system's package sources as deb-src, and a lists folder of its own; the system's
+# configuration is left as it is.
+fetch_web_sources() {
+    local sources="$root/build/web-sources"
+    [ -f "$sources/fetched" ] && return 0
+    mkdir -p "$sources/apt/lists/partial" "$sources/apt/sources.list.d"
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && sed 's/^Types: .*/Types: deb-src/' "$file" \
+            >"$sources/apt/sources.list.d/$(basename "$file")"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$sources/apt/sources.list"
+    else
+        : >"$sources/apt/sources.list"
+    fi
+    local apt=(apt-get -q -o "Dir::Etc::SourceList=$sources/apt/sources.list"
+        -o "Dir::Etc::SourceParts=$sources/apt/sources.list.d"
+        -o "Dir::State::Lists=$sources/apt/lists" -o "Debug::NoLocking=1")
+    "${apt[@]}" update >/dev/null
+    (cd "$sources" && rm -rf giflib libwebp && "${apt[@]}" source giflib libwebp >/dev/null &&
+        mv giflib-*/ giflib && mv libwebp-*/ libwebp)
+    touch "$sources/fetched"
+}

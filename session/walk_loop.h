@@ -1,7 +1,6 @@
 #pragma once
 
-#include "walk/frame_schedule.h"
-#include "walk/position_text.h"
+#include "walk/walk_turns.h"
 
 #include <QObject>
 #include <QTimer>
@@ -39,12 +38,12 @@ public:
     // Caps the walk at this many passes a second, or lifts the cap with fullSpeed; from the next
     // frame on, and across stop and start.
     void setPassRate(int passesPerSecond);
-    int passRate() const { return schedule.passRate(); }
+    int passRate() const { return turns.schedule().passRate(); }
 
     // The loop's clock now, in nanoseconds.
-    qint64 now() const { return schedule.now(); }
+    qint64 now() const { return turns.schedule().now(); }
     // Whether the loop runs on the system's clock, rather than on a simulated one.
-    bool realTime() const { return schedule.realTime(); }
+    bool realTime() const { return turns.schedule().realTime(); }
     // Signals a frame due now, so that every view shows the walk as it stands.
     void showFrameNow();
 
@@ -54,11 +53,11 @@ public:
     void runPassesNow(qint64 count, const std::function<void()>& afterEachPass);
 
     // The position text of the last pass.
-    const PositionText& positionText() const { return text; }
+    const PositionText& positionText() const { return turns.positionText(); }
     // Whether a pass wrote the position text since the last call.
-    bool takePositionChanged() { return text.takeChanged(); }
+    bool takePositionChanged() { return turns.takePositionChanged(); }
     // How many passes have run since the loop was made.
-    quint64 passCount() const { return passes; }
+    quint64 passCount() const { return turns.passCount(); }
 
 signals:
     // A frame is due: the walk as it stands is to be shown, at the frame's deadline in the clock's
@@ -66,17 +65,10 @@ signals:
     void frameDue(qint64 deadlineNs);
 
 private:
-    // The passes the schedule has due in this turn.
-    void runDuePasses();
     void scheduleNextTurn();
 
-    WalkState& state;
-    RandomSource& random;
-    Raster& pixels;
     FrameInterval frameInterval;
-    FrameSchedule schedule;
+    WalkTurns turns;
     QTimer timer;
-    PositionText text;
     bool running = false;
-    quint64 passes = 0;
 };
