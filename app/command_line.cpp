@@ -192,9 +192,10 @@ private:
         valued("seconds", "s", "How long --record records: 0.1 to 600, in decimals.");
     QCommandLineOption seed =
         valued("seed", "n",
-               "Makes --render and --record repeatable: the walk reseeds from a simulated clock "
-               "that starts at n (0 to 18446744073709551615), so the same seed and options "
-               "write the same file.");
+               "Makes the walk repeatable: it reseeds from a simulated clock that starts at n "
+               "(0 to 18446744073709551615), so --render and --record with the same seed and "
+               "options write the same file, and the window walks the path the page walks with "
+               "that seed.");
     std::vector<ValueOption> settings;
     CommandLine command;
 };
@@ -298,7 +299,7 @@ void Reader::readSettings() {
     command.screensaver = parser.isSet(screensaver);
 }
 
-// --render with --passes, or --record with --seconds and a capped speed; either with --seed.
+// --render with --passes, or --record with --seconds and a capped speed; any run with --seed.
 void Reader::readHeadless() {
     if (parser.isSet(passes) && !parser.isSet(render))
         return refuse(QStringLiteral("--passes goes with --render."));
@@ -306,8 +307,6 @@ void Reader::readHeadless() {
         return refuse(QStringLiteral("--seconds goes with --record."));
     if (parser.isSet(render) && parser.isSet(record))
         return refuse(QStringLiteral("--render and --record cannot be given together."));
-    if (parser.isSet(seed) && !parser.isSet(render) && !parser.isSet(record))
-        return refuse(QStringLiteral("--seed goes with --render or --record."));
     readSeed();
     if (parser.isSet(render)) readRender();
     if (parser.isSet(record)) readRecord();

@@ -94,7 +94,8 @@ int main(int argc, char* argv[]) {
         DisplayStartGuard guard(command.platform);
         application = std::make_unique<QApplication>(argc, argv);
     }
-    WalkSession session(FrameSchedule::steadyClock, nullptr, purposeOf(command));
+    WalkSession session(FrameSchedule::steadyClock,
+                        command.seed ? &SimulatedClock::seeded : nullptr, purposeOf(command));
     MainWindow window(session);
     applySettings(session, command, &window);
     QuitSignals quitSignals;

@@ -10,7 +10,7 @@ ColourValue backgroundColour(int choice) {
 std::vector<std::uint32_t> surfaceColours() {
     std::vector<std::uint32_t> words;
     const auto add = [&](ColourValue colour) {
-        if (std::ranges::find(words, wordOf(colour)) == words.end())
+        if (std::find(words.begin(), words.end(), wordOf(colour)) == words.end())
             words.push_back(wordOf(colour));
     };
     for (int index = 0; index < 16; ++index)

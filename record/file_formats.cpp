@@ -19,6 +19,8 @@ std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output,
 }
 
 const FileFormatName* entryOf(FileFormat format, std::span<const FileFormatName> formats) {
-    const auto found = std::ranges::find(formats, format, &FileFormatName::format);
+    const auto found =
+        std::find_if(formats.begin(), formats.end(),
+                     [format](const FileFormatName& entry) { return entry.format == format; });
     return found == formats.end() ? nullptr : &*found;
 }

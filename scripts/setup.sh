@@ -71,3 +71,13 @@ fetch_web_sources() {
         mv giflib-*/ giflib && mv libwebp-*/ libwebp)
     touch "$sources/fetched"
 }
+
+# build_web: builds the site into build/web/ with emscripten, from the sources fetched.
+# emscripten's tools run on node with Debian's node modules, which a node of another origin
+# does not look for by itself.
+build_web() {
+    fetch_web_sources
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    (cd "$root" && emcmake cmake --preset web --log-level=WARNING >/dev/null &&
+        cmake --build --preset web --parallel "$(nproc)")
+}

@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "design/layout.h"
 #include "design/version.h"
 #include "session/walk_session.h"
 #include "window/fixed_look.h"
@@ -19,41 +20,25 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-constexpr QColor valueBlue{0, 0, 255};
-// The design's fonts: the window's 8 point and the status label's 13.5 point bold, at 96 dots an
-// inch.
-constexpr int textPixels = 11;
-constexpr int statusPixels = 18;
-constexpr QSize clientSize{335, 248};
+const QColor valueBlue = QColor::fromRgb(positionTextColour);
+constexpr QSize clientSize{clientWidth, clientHeight};
 constexpr QPoint windowPlace{110, 122};
 constexpr double fallbackFramesPerSecond = 60.0;
 
-// A control's place in the design at zoom 1, and its font. Labels size themselves to their text
-// and the surface to its scale, so only their top-left is given.
-struct ControlDesign {
-    const char* name;
-    QRect place;
-    int fontPixels;
-    bool bold;
-};
+// The design's place of the control of that name.
+const ControlPlace& placeOf(const char* name) {
+    return *std::ranges::find_if(controlPlaces, [name](const ControlPlace& control) {
+        return std::string_view(control.name) == name;
+    });
+}
 
-constexpr std::array<ControlDesign, 7> controls{{
-    {"Picture1", {8, 8, 0, 0}, 0, false},
-    {"Command1", {48, 216, 89, 25}, textPixels, false},
-    {"Label5", {258, 216, 0, 0}, statusPixels, true},
-    {"Label4", {216, 232, 0, 0}, textPixels, false},
-    {"Label3", {216, 216, 0, 0}, textPixels, false},
-    {"Label2", {176, 232, 0, 0}, textPixels, false},
-    {"Label1", {176, 216, 0, 0}, textPixels, false},
-}};
-
-template <typename Label = QLabel>
-Label* makeLabel(QWidget& parent, const char* name, const char* text) {
-    auto* label = new Label(QString::fromLatin1(text), &parent);
+template <typename Label = QLabel> Label* makeLabel(QWidget& parent, const char* name) {
+    auto* label = new Label(QString::fromLatin1(placeOf(name).text), &parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -112,17 +97,17 @@ void MainWindow::buildDesign() {
     surfaceView->setParent(client);
     surfaceView->setObjectName(QStringLiteral("Picture1"));
 
-    toggle = new QPushButton(QStringLiteral("Toggle On/Off"), client);
+    toggle = new QPushButton(QString::fromLatin1(placeOf("Command1").text), client);
     toggle->setObjectName(QStringLiteral("Command1"));
     connect(toggle, &QPushButton::clicked, this, &MainWindow::toggleWalk);
     toggle->setAccessibleDescription(QStringLiteral("Starts or stops the walk"));
 
-    stateLabel = makeLabel(*client, "Label5", "Off");
+    stateLabel = makeLabel(*client, "Label5");
     stateLabel->setAlignment(Qt::AlignCenter);
-    yCaption = makeLabel(*client, "Label4", "Ypos");
-    xCaption = makeLabel(*client, "Label3", "Xpos");
-    yLabel = makeLabel<PositionLabel>(*client, "Label2", "Label2");
-    xLabel = makeLabel<PositionLabel>(*client, "Label1", "Label1");
+    yCaption = makeLabel(*client, "Label4");
+    xCaption = makeLabel(*client, "Label3");
+    yLabel = makeLabel<PositionLabel>(*client, "Label2");
+    xLabel = makeLabel<PositionLabel>(*client, "Label1");
     xLabel->setAccessibleDescription(QStringLiteral("x position of the wandering pixel"));
     yLabel->setAccessibleDescription(QStringLiteral("y position of the wandering pixel"));
     stateLabel->setAccessibleDescription(QStringLiteral("whether the walk is running"));
@@ -155,18 +140,19 @@ void MainWindow::connectMenu() {
     });
     connect(&session, &WalkSession::zoomChanged, this, &MainWindow::layOut);
     connect(&session, &WalkSession::runningChanged, this, [this](bool on) {
-        setLabelText(*stateLabel, on ? QStringLiteral("On") : QStringLiteral("Off"));
+        setLabelText(*stateLabel, QString::fromLatin1(on ? runningText : standingText));
     });
 }
 
 void MainWindow::layOut(int factor) {
     laidOutZoom = factor;
-    for (const ControlDesign& control : controls) {
+    for (const ControlPlace& control : controlPlaces) {
         auto* widget = findChild<QWidget*>(QString::fromLatin1(control.name));
-        widget->move(control.place.topLeft() * factor);
+        widget->move(control.left * factor, control.top * factor);
         if (control.fontPixels > 0)
             widget->setFont(fixedFont(control.fontPixels * factor, control.bold));
-        if (!control.place.isEmpty()) widget->setFixedSize(control.place.size() * factor);
+        if (control.width > 0)
+            widget->setFixedSize(control.width * factor, control.height * factor);
         if (auto* label = qobject_cast<QLabel*>(widget)) label->adjustSize();
     }
     surfaceView->setScale(factor);

@@ -1,6 +1,7 @@
 #include "window/morvane_menu.h"
 
 #include "design/backgrounds.h"
+#include "design/menus.h"
 #include "design/options.h"
 #include "design/speeds.h"
 #include "session/walk_session.h"
@@ -85,7 +86,7 @@ std::vector<QAction*> addRadioGroup(QMenu& parent, const char* name, const char*
 MorvaneMenu::MorvaneMenu(WalkSession& session, QMenuBar& bar)
     : QObject(&bar)
     , session(session)
-    , top(withName(bar.addMenu(translated("Morvane")), "mnuMorvane")) {
+    , top(withName(bar.addMenu(translated(programMenu.caption)), programMenu.objectName)) {
     addOptions();
     addSpeeds();
     addZooms();
@@ -148,9 +149,9 @@ void MorvaneMenu::addOptions() {
                              [this, &choice] { session.choose(choice); }});
         addRadioGroup(parent, group.objectName, group.caption, radio, items);
     };
-    QMenu* options = addSubmenu(*top, "mnuoptions", "Options");
+    QMenu* options = addSubmenu(*top, optionsMenu.objectName, optionsMenu.caption);
     addGroup(*options, markGroup);
-    QMenu* settings = addSubmenu(*options, "mnuDrawSettings", "DrawSettings");
+    QMenu* settings = addSubmenu(*options, drawSettingsMenu.objectName, drawSettingsMenu.caption);
     addGroup(*settings, refreshGroup);
     addGroup(*settings, spacingGroup);
     addGroup(*options, colourGroup);
@@ -158,12 +159,13 @@ void MorvaneMenu::addOptions() {
     std::vector<RadioItem> radio;
     for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice) {
         const Background& background = backgrounds[static_cast<std::size_t>(choice - 1)];
-        radio.push_back({&background, QStringLiteral("mnuBGColorSetting%1").arg(choice),
+        radio.push_back({&background,
+                         QString::fromLatin1(backgroundMenu.objectName) + QString::number(choice),
                          translated(background.caption), choice == session.background(),
                          [this, choice] { session.setBackground(choice); }});
     }
     std::ranges::sort(radio, {}, &RadioItem::caption);
-    addRadioGroup(*options, "mnuBGColorSetting", "PictureBox BG Color", radio, items);
+    addRadioGroup(*options, backgroundMenu.objectName, backgroundMenu.caption, radio, items);
 }
 
 void MorvaneMenu::addSpeeds() {
@@ -174,7 +176,7 @@ void MorvaneMenu::addSpeeds() {
                          [this, rate = speed.passesPerSecond] {
                              session.setSpeed(rate, WalkSession::Keeping::remembered);
                          }});
-    addRadioGroup(*top, "mnuSpeed", "Speed", radio, items);
+    addRadioGroup(*top, speedMenu.objectName, speedMenu.caption, radio, items);
 }
 
 // The zooms, with keys that step through them on the window: Ctrl++ (and Ctrl+=) up, Ctrl+-
@@ -183,10 +185,11 @@ void MorvaneMenu::addZooms() {
     std::vector<RadioItem> radio;
     for (int factor = smallestZoom; factor <= largestZoom; ++factor)
         radio.push_back(
-            {nullptr, QStringLiteral("mnuZoom%1").arg(factor),
+            {nullptr, QString::fromLatin1(zoomMenu.objectName) + QString::number(factor),
              QStringLiteral("%1\u00d7").arg(factor), factor == session.zoom(),
              [this, factor] { session.setZoom(factor, WalkSession::Keeping::remembered); }});
-    std::ranges::copy(addRadioGroup(*top, "mnuZoom", "Zoom", radio, items), zoomItems.begin());
+    std::ranges::copy(addRadioGroup(*top, zoomMenu.objectName, zoomMenu.caption, radio, items),
+                      zoomItems.begin());
     struct ZoomKey {
         const char* name;
         QList<QKeySequence> keys;
@@ -207,8 +210,8 @@ void MorvaneMenu::addZooms() {
         zoomKeyActions << action;
     }
 
-    fullScreenItem = top->addAction(tr("Full Screen"));
-    fullScreenItem->setObjectName(QStringLiteral("mnuFullScreen"));
+    fullScreenItem = top->addAction(translated(::fullScreenItem.caption));
+    fullScreenItem->setObjectName(QString::fromLatin1(::fullScreenItem.objectName));
     fullScreenItem->setCheckable(true);
     fullScreenItem->setShortcuts(shortcutsFor(QKeySequence::FullScreen, "F11", true));
     connect(fullScreenItem, &QAction::triggered, this, &MorvaneMenu::fullScreenChosen);

@@ -21,9 +21,9 @@ std::optional<FileFormat> formatOfPath(std::string_view path,
     if (!extension) return std::nullopt;
     for (const FileFormatName& name : formats) {
         const std::string_view known = name.extension;
-        if (std::ranges::equal(*extension, known, [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == b;
-            }))
+        if (std::equal(
+                extension->begin(), extension->end(), known.begin(), known.end(),
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
             return name.format;
     }
     return std::nullopt;

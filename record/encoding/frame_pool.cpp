@@ -13,8 +13,11 @@
 namespace {
 
 // The cores this process may run on, which taskset or a container may make fewer than the
-// machine's.
+// machine's; none in a browser, whose WebAssembly here has no threads.
 unsigned usableCores() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#endif
     cpu_set_t cores;
     if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
     return std::max(1u, std::thread::hardware_concurrency());
@@ -110,8 +113,8 @@ bool FramePool::encodeHere(Job& job) {
 
 std::deque<FramePool::Task>::iterator FramePool::taskFor(bool takesHeavy) {
     if (takesHeavy) return tasks.begin();
-    return std::ranges::find_if(tasks,
-                                [this](const Task& task) { return task.weight < limits.heavy; });
+    return std::find_if(tasks.begin(), tasks.end(),
+                        [this](const Task& task) { return task.weight < limits.heavy; });
 }
 
 void FramePool::work(bool takesHeavy) {

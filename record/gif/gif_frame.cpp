@@ -119,7 +119,7 @@ GifFrame::Result GifFrame::encodeWith(Unchanged unchanged, int scale, std::size_
     std::uint8_t largest = sparse ? transparentIndex : 0;
     for (std::size_t entry = 0; entry < palette.size(); ++entry)
         if (shown[entry]) largest = std::max(largest, static_cast<std::uint8_t>(entry));
-    if (sparse) std::ranges::replace(entries, hiddenMark, transparentIndex);
+    if (sparse) std::replace(entries.begin(), entries.end(), hiddenMark, transparentIndex);
 
     GifStream stream(width * scale, height * scale, palette, limit);
     GifFileType* gif = stream.gif();

@@ -40,6 +40,7 @@ TEST(CommandLineParse, SettingsBecomeTheDesignsChoicesInOrderAndTheSpeedAndZoom)
     EXPECT_TRUE(command.run);
     EXPECT_TRUE(command.fullScreen);
     EXPECT_FALSE(command.seed);
+    EXPECT_EQ(parsed({"--seed", "3", "--run"}).seed, 3u) << "the window takes a seed too";
 }
 
 TEST(CommandLineParse, NothingGivenSetsNothing) {
@@ -96,7 +97,6 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
          "purple, red, yellow."},
         {{"--refresh", "sometimes"},
          "--refresh: 'sometimes' is not one of never, always, on-wrap."},
-        {{"--seed", "3"}, "--seed goes with --render or --record."},
         {{"--render", "a.png", "--passes", "9", "--seed", "-1"},
          "--seed: '-1' is not a whole number from 0 to 18446744073709551615."},
         {{"--render", "a.png", "--passes", "9", "--seed", "18446744073709551616"},

@@ -136,7 +136,6 @@ done <<'EOF'
 --record NOPE.gif --seconds 601|--seconds: '601' is not a number from 0.1 to 600.
 --record NOPE.gif --seconds 2 --speed full|--record: the speed must be fast, medium, slow or crawl, not full.
 --passes 3|--passes goes with --render.
---seed 3|--seed goes with --render or --record.
 --record NOPE.bmp --seconds 1|--record: 'NOPE.bmp' does not end in .gif or .webp.
 --record NOPE --seconds 1|--record: 'NOPE' does not end in .gif or .webp.
 --render NOPE.png --passes 9 --seed x|--seed: 'x' is not a whole number from 0 to 18446744073709551615.

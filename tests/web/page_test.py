@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""Drives the page in a real headless Chromium, served from 127.0.0.1 on a free port, and holds it
+to the program: the page loads with no console error and no request outside its folder; Toggle
+starts and stops the walk and the labels follow; every Options item moves its check mark and
+changes the walk; the zooms keep pixels whole; a recipe gives the native render's pixels and the
+native recording's bytes; a recording made in the page decodes; the keyboard alone reaches every
+item; a bad value gets the command line's message.
+
+    page_test.py SITE_FOLDER MORVANE
+Exits 77 (skipped) when the site has not been built.
+"""
+import http.server
+import io
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from functools import partial
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+SITE, MORVANE = sys.argv[1], sys.argv[2]
+if not os.path.exists(os.path.join(SITE, "index.html")):
+    print("skipped: the site is not built (scripts/web builds it)")
+    sys.exit(77)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve():
+    handler = partial(QuietHandler, directory=SITE)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def native(*arguments):
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    subprocess.run([MORVANE, *arguments], check=True, env=environment)
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve()
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        cls.downloads = tempfile.mkdtemp()
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1600,1200",
+                         f"--user-data-dir={tempfile.mkdtemp()}"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+
+    def open(self, query=""):
+        self.driver.get(f"{self.origin}/{query}")
+        for _ in range(200):
+            if self.driver.execute_script("return document.body.dataset.ready") == "true":
+                return
+            time.sleep(0.05)
+        self.fail(f"the page {query} never got ready")
+
+    def text(self, name):
+        return self.driver.find_element(By.ID, name).text
+
+    def status(self):
+        return self.text("status")
+
+    def choose(self, *path):
+        """Clicks through the menus to the item at the end of the path of object names."""
+        for name in path:
+            self.driver.find_element(By.ID, name).click()
+
+    def checked(self, name):
+        return self.driver.find_element(By.ID, name).get_attribute("aria-checked")
+
+    def recipe_shown(self):
+        self.choose("mnuMorvane", "mnuCopyLink")
+        for _ in range(50):
+            if "?" in self.status():
+                return self.status().split("?", 1)[1]
+            time.sleep(0.05)
+        self.fail(f"Copy Link said {self.status()!r}")
+
+    def surface_pixels(self):
+        data = self.driver.execute_script("""
+            const c = document.getElementById('surface');
+            return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);""")
+        return Image.frombytes("RGBA", (320, 200), bytes(data)).convert("RGB")
+
+    def downloaded(self, name, timeout=60):
+        path = os.path.join(self.downloads, name)
+        for _ in range(timeout * 20):
+            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+                with open(path, "rb") as file:
+                    data = file.read()
+                os.remove(path)
+                return data
+            time.sleep(0.05)
+        self.fail(f"{name} was never downloaded; the page said {self.status()!r}")
+
+    def test_loads_with_no_console_error_and_nothing_from_outside(self):
+        self.open()
+        time.sleep(0.5)
+        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+        resources = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map(r => r.name)")
+        self.assertTrue(resources)
+        self.assertEqual([r for r in resources if not r.startswith(self.origin + "/")], [])
+        self.assertEqual(self.text("Label5"), "Off")
+        self.assertEqual(self.text("Label3"), "Xpos")
+        self.assertEqual(self.text("Label4"), "Ypos")
+        self.assertEqual(self.text("Command1"), "Toggle On/Off")
+
+    def test_toggle_starts_and_stops_the_walk_and_the_labels_follow(self):
+        self.open("?speed=medium")
+        button = self.driver.find_element(By.ID, "Command1")
+        before = (self.text("Label1"), self.text("Label2"))
+        button.click()
+        self.assertEqual(self.text("Label5"), "On")
+        time.sleep(0.5)
+        during = (self.text("Label1"), self.text("Label2"))
+        self.assertNotEqual(before, during, "the labels did not follow the walk")
+        button.click()
+        self.assertEqual(self.text("Label5"), "Off")
+        stopped = (self.text("Label1"), self.text("Label2"))
+        time.sleep(0.3)
+        self.assertEqual(stopped, (self.text("Label1"), self.text("Label2")), "the walk went on")
+
+    def test_every_options_item_moves_its_check_mark_and_changes_the_walk(self):
+        self.open()
+        cases = [
+            (["mnuoptions", "mnuDrawObject"], "mnuLines", "lines", "mnuPixelS"),
+            (["mnuoptions", "mnuDrawObject"], "mnuPixelS", None, "mnuLines"),
+            (["mnuoptions", "mnuDrawSettings", "mnuRefresh"], "mnuRefreshi2", "refresh=always", "mnuRefreshi3"),
+            (["mnuoptions", "mnuDrawSettings", "mnuRefresh"], "mnuRefreshi1", "refresh=on-wrap", "mnuRefreshi2"),
+            (["mnuoptions", "mnuDrawSettings", "mnuRefresh"], "mnuRefreshi3", "refresh=never", "mnuRefreshi1"),
+            (["mnuoptions", "mnuDrawSettings", "mnuPixelspacing"], "mnuPixelspacing4", "spacing=4", "mnuPixelspacing1"),
+            (["mnuoptions", "mnuColorsPic"], "mnuColorPic2", "colours=bright", "mnuColorPic1"),
+            (["mnuoptions", "mnuBGColorSetting"], "mnuBGColorSetting2", "background=black", "mnuBGColorSetting1"),
+            (["mnuSpeed"], "mnuSpeedCrawl", "speed=crawl", "mnuSpeedFull"),
+        ]
+        for menus, item, recipe, unchecked in cases:
+            with self.subTest(item=item):
+                self.choose("mnuMorvane", *menus, item)
+                self.assertEqual(self.checked(item), "true")
+                self.assertEqual(self.checked(unchecked), "false")
+                shown = self.recipe_shown()
+                if recipe:
+                    self.assertIn(recipe, shown.split("&"))
+                else:
+                    self.assertNotIn("lines", shown.split("&"))
+        self.choose("mnuMorvane", "mnuoptions", "mnuBGColorSetting", "mnuBGColorSetting2")
+        self.assertEqual(self.surface_pixels().getpixel((0, 0)), (0, 0, 0), "black erases the surface")
+
+    def test_every_zoom_keeps_pixels_whole(self):
+        self.open()
+        for zoom in (1, 2, 3, 4):
+            with self.subTest(zoom=zoom):
+                self.choose("mnuMorvane", "mnuZoom", f"mnuZoom{zoom}")
+                self.assertEqual(self.checked(f"mnuZoom{zoom}"), "true")
+                device_width = self.driver.execute_script(
+                    "const s = document.getElementById('surface');"
+                    "return s.getBoundingClientRect().width * devicePixelRatio")
+                self.assertAlmostEqual(device_width, 320 * zoom, delta=0.01)
+                rendering = self.driver.execute_script(
+                    "return getComputedStyle(document.getElementById('surface')).imageRendering")
+                self.assertEqual(rendering, "pixelated")
+
+    def test_a_recipe_gives_the_native_renders_pixels(self):
+        for query, options in (
+                ("?seed=1029&passes=5000&lines&refresh=on-wrap&background=black",
+                 ["--seed", "1029", "--lines", "--refresh", "on-wrap", "--background", "black"]),
+                ("?seed=18446744073709551615&passes=20000&spacing=3&colours=bright",
+                 ["--seed", "18446744073709551615", "--spacing", "3", "--colours", "bright"])):
+            with self.subTest(query=query):
+                passes = query.split("passes=")[1].split("&")[0]
+                self.open(query)
+                with tempfile.TemporaryDirectory() as work:
+                    png = os.path.join(work, "render.png")
+                    native("--render", png, "--passes", passes, *options)
+                    expected = Image.open(png).convert("RGB")
+                self.assertEqual(list(self.surface_pixels().getdata()), list(expected.getdata()))
+
+    def test_save_picture_is_the_picture_at_the_zoom(self):
+        self.open("?seed=7&passes=3000&zoom=3")
+        self.choose("mnuMorvane", "mnuSavePicture")
+        picture = Image.open(io.BytesIO(self.downloaded("morvane.png"))).convert("RGB")
+        with tempfile.TemporaryDirectory() as work:
+            png = os.path.join(work, "render.png")
+            native("--render", png, "--passes", "3000", "--seed", "7", "--zoom", "3")
+            expected = Image.open(png).convert("RGB")
+        self.assertEqual(picture.size, (960, 600))
+        self.assertEqual(list(picture.getdata()), list(expected.getdata()))
+
+    def test_a_recorded_recipe_is_the_native_files_bytes(self):
+        for name, query, options in (
+                ("walk.gif", "speed=slow&lines&refresh=on-wrap", ["--speed", "slow", "--lines", "--refresh", "on-wrap"]),
+                ("walk.webp", "speed=fast&zoom=2", ["--speed", "fast", "--zoom", "2"]),
+                ("crawl.gif", "speed=crawl&background=purple&spacing=6", ["--speed", "crawl", "--background", "purple", "--spacing", "6"])):
+            with self.subTest(name=name):
+                self.open(f"?seed=1029&record={name}&seconds=2.5&{query}")
+                made = self.downloaded(name)
+                with tempfile.TemporaryDirectory() as work:
+                    path = os.path.join(work, name)
+                    native("--record", path, "--seconds", "2.5", "--seed", "1029", *options)
+                    with open(path, "rb") as file:
+                        expected = file.read()
+                self.assertEqual(len(made), len(expected))
+                self.assertTrue(made == expected, f"{name} differs from the native file")
+                frames = Image.open(io.BytesIO(made))
+                self.assertGreater(getattr(frames, "n_frames", 1), 1)
+
+    def test_a_recording_made_in_the_page_decodes(self):
+        self.open("?speed=fast&run")
+        self.choose("mnuMorvane", "mnuRecordGif")
+        time.sleep(2)
+        self.assertTrue(self.status().startswith("Recording GIF 0:0"), self.status())
+        self.choose("mnuMorvane", "mnuRecordGif")
+        made = Image.open(io.BytesIO(self.downloaded("morvane.gif")))
+        self.assertGreater(made.n_frames, 10)
+        made.seek(made.n_frames - 1)
+        self.assertEqual(made.size, (320, 200))
+
+    def test_the_keyboard_alone_reaches_every_item(self):
+        self.open()
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys(Keys.TAB)
+        focused = lambda: self.driver.switch_to.active_element.get_attribute("id")
+        self.assertEqual(focused(), "mnuMorvane")
+        actions = self.driver.switch_to.active_element
+        actions.send_keys(Keys.ENTER)
+        self.assertEqual(focused(), "mnuoptions")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(focused(), "mnuDrawObject")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(focused(), "mnuDrawSettings")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(focused(), "mnuRefresh")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(focused(), "mnuRefreshi3")
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(self.checked("mnuRefreshi2"), "true")
+        self.assertEqual(focused(), "mnuMorvane")
+        roles = self.driver.execute_script(
+            "return [...document.querySelectorAll('[role^=menuitem]')].map(e => e.getAttribute('role'))")
+        self.assertIn("menuitemradio", roles)
+        self.assertEqual(self.driver.find_element(By.ID, "menubar").get_attribute("role"), "menubar")
+
+    def test_a_bad_value_gets_the_command_lines_message_and_the_defaults(self):
+        for query, message in (
+                ("?speed=warp", "--speed: 'warp' is not one of full, fast, medium, slow, crawl."),
+                ("?seed=-1", "--seed: '-1' is not a whole number from 0 to 18446744073709551615."),
+                ("?record=a.gif", "--record needs --seconds: how long to record, 0.1 to 600."),
+                ("?record=a.bmp&seconds=2", "--record: 'a.bmp' does not end in .gif or .webp."),
+                ("?zoom=9&lines", "--zoom: '9' is not one of 1, 2, 3, 4."),
+                ("?frog=1", "Unknown option 'frog'.")):
+            with self.subTest(query=query):
+                self.open(query)
+                self.assertEqual(self.status(), message)
+                self.assertEqual(self.checked("mnuZoom1"), "true")
+                self.assertEqual(self.checked("mnuPixelS"), "true")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,387 @@
+// The page: the window's surface, button and labels over the walk's core in WebAssembly, the
+// Morvane menu with the Options tree, a recipe read from the address, frames paced by
+// requestAnimationFrame, and recordings encoded in a worker.
+import createMorvane from "./morvane.js";
+import { buildMenubar, check, enable, mark, rename } from "./menu.js";
+import { readRecipe, writeRecipe } from "./recipe.js";
+
+const core = await createMorvane();
+const design = JSON.parse(core.UTF8ToString(core._designTables()));
+const width = design.surface.width;
+const height = design.surface.height;
+const frameIntervalNs = 16_666_666;
+const statusLine = document.getElementById("status");
+const say = (text) => { statusLine.textContent = text; };
+
+// Only the zoom and the speed are kept between visits.
+const kept = {
+  zoom() {
+    const zoom = Number(localStorage.getItem("morvane.zoom"));
+    return zoom >= design.zooms.smallest && zoom <= design.zooms.largest ? zoom : undefined;
+  },
+  speed() {
+    return design.speeds.find((s) => s.key === localStorage.getItem("morvane.speed"))?.rate;
+  },
+  keep(key, value) {
+    try { localStorage.setItem(key, value); } catch { /* a private window keeps nothing */ }
+  },
+};
+
+const read = readRecipe(location.search, design);
+const recipe = read.recipe ?? { choices: [], run: false };
+if (read.error) say(read.error);
+
+const walk = {
+  seed: recipe.seed,
+  speed: recipe.speed ?? kept.speed() ?? design.speeds[0].rate,
+  zoom: recipe.zoom ?? kept.zoom() ?? design.zooms.smallest,
+  background: recipe.background ?? 1,
+  running: false,
+  paused: false,
+  full: false,
+};
+
+function seedHalves(seed) {
+  if (seed === undefined) return [0, 0, 0];
+  return [1, Number(seed >> 32n), Number(seed & 0xffffffffn)];
+}
+
+core._walkBegin(...seedHalves(walk.seed), 0);
+for (const [setting, code] of recipe.choices) core._walkChoose(setting, code);
+if (recipe.background) core._walkSetBackground(recipe.background);
+core._walkSetSpeed(walk.speed);
+
+// The client: every control where the design places it, scaled by the zoom.
+const client = document.getElementById("client");
+const controls = new Map();
+for (const control of design.controls) {
+  let element;
+  if (control.name === "Picture1") {
+    element = document.createElement("canvas");
+    element.width = width;
+    element.height = height;
+    element.id = "surface";
+    element.setAttribute("role", "img");
+    element.setAttribute("aria-label", "the walk");
+  } else if (control.width > 0) {
+    element = document.createElement("button");
+    element.type = "button";
+    element.textContent = control.text;
+  } else {
+    element = document.createElement("span");
+    element.textContent = control.text;
+  }
+  if (control.name !== "Picture1") element.id = control.name;
+  controls.set(control.name, { element, control });
+  client.append(element);
+}
+const surface = controls.get("Picture1").element;
+const toggleButton = controls.get("Command1").element;
+const xLabel = controls.get("Label1").element;
+const yLabel = controls.get("Label2").element;
+const stateLabel = controls.get("Label5").element;
+for (const label of [xLabel, yLabel]) label.classList.add("position");
+xLabel.setAttribute("aria-label", "x position of the wandering pixel");
+yLabel.setAttribute("aria-label", "y position of the wandering pixel");
+stateLabel.setAttribute("aria-label", "whether the walk is running");
+document.documentElement.style.setProperty(
+  "--position-colour", "#" + design.positionColour.toString(16).padStart(6, "0"));
+
+// Whole device pixels for each surface pixel, whatever the device pixel ratio: the surface is as
+// near the zoom's size as that allows.
+function surfaceScale(zoom) {
+  return Math.max(1, Math.round(zoom * devicePixelRatio));
+}
+
+function layOut() {
+  const zoom = walk.zoom;
+  document.documentElement.style.setProperty("--zoom", zoom);
+  client.style.width = `${design.client.width * zoom}px`;
+  client.style.height = `${design.client.height * zoom}px`;
+  for (const { element, control } of controls.values()) {
+    element.style.left = `${control.left * zoom}px`;
+    element.style.top = `${control.top * zoom}px`;
+    if (control.fontPixels) {
+      element.style.fontSize = `${control.fontPixels * zoom}px`;
+      element.style.fontWeight = control.bold ? "bold" : "normal";
+    }
+    if (control.width) {
+      element.style.width = `${control.width * zoom}px`;
+      element.style.height = `${control.height * zoom}px`;
+    }
+  }
+  const scale = document.fullscreenElement ? fullScreenScale() : surfaceScale(zoom);
+  surface.style.width = `${(width * scale) / devicePixelRatio}px`;
+  surface.style.height = `${(height * scale) / devicePixelRatio}px`;
+}
+
+// The largest whole scale at which the surface fits the screen.
+function fullScreenScale() {
+  const across = Math.floor((screen.width * devicePixelRatio) / width);
+  const down = Math.floor((screen.height * devicePixelRatio) / height);
+  return Math.max(1, Math.min(across, down));
+}
+
+// The surface's pixels: the raster's 0xFFRRGGBB words as the canvas' RGBA bytes.
+const context = surface.getContext("2d", { alpha: false });
+const image = context.createImageData(width, height);
+const shownWords = new Uint32Array(image.data.buffer);
+
+function rasterWords() {
+  return new Uint32Array(core.HEAPU32.buffer, core._walkPixels(), width * height);
+}
+
+function paint(box) {
+  const words = rasterWords();
+  for (let y = box[1]; y < box[3]; ++y)
+    for (let at = y * width + box[0], end = y * width + box[2]; at < end; ++at) {
+      const word = words[at];
+      shownWords[at] = 0xff000000 | ((word & 0xff) << 16) | (word & 0xff00) | ((word >>> 16) & 0xff);
+    }
+  context.putImageData(image, 0, 0, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+}
+
+// Shows the walk as it stands: the pixels that changed, the position, and the recording's frame.
+function showFrame(timeNs) {
+  const changed = core._walkTakeChanged();
+  const box = [...new Int32Array(core.HEAP32.buffer, core._walkChangedBox(), 4)];
+  if (changed) paint(box);
+  setText(xLabel, String(core._walkX()));
+  setText(yLabel, String(core._walkY()));
+  if (recording.live && changed) recording.frame(box, timeNs);
+}
+
+function setText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+
+// The frames: each animation frame runs turns until a frame is due, or for the frame's budget.
+function onAnimationFrame() {
+  if (!walk.running || walk.paused) return;
+  const start = performance.now();
+  let due = false;
+  do due = core._walkTurn() !== 0;
+  while (!due && walk.speed === 0 && performance.now() - start < 10);
+  if (due) showFrame(core._walkDeadline());
+  requestAnimationFrame(onAnimationFrame);
+}
+
+function setRunning(on) {
+  if (on === walk.running) return;
+  walk.running = on;
+  setText(stateLabel, on ? design.runningText : design.standingText);
+  if (on) {
+    core._walkStart(frameIntervalNs);
+    requestAnimationFrame(onAnimationFrame);
+  } else {
+    showFrame(core._walkNow());
+  }
+}
+toggleButton.addEventListener("click", () => setRunning(!walk.running));
+
+// A hidden page sleeps; shown again, it goes on where it stood, its frames counted from then.
+document.addEventListener("visibilitychange", () => {
+  if (!walk.running) return;
+  walk.paused = document.hidden;
+  if (!walk.paused) {
+    core._walkStart(frameIntervalNs);
+    requestAnimationFrame(onAnimationFrame);
+  }
+});
+
+// Downloads the bytes as a file of that name.
+function download(bytes, name, type) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+function savePicture() {
+  const zoom = walk.zoom;
+  const picture = document.createElement("canvas");
+  picture.width = width * zoom;
+  picture.height = height * zoom;
+  const drawing = picture.getContext("2d");
+  drawing.imageSmoothingEnabled = false;
+  drawing.drawImage(surface, 0, 0, width * zoom, height * zoom);
+  picture.toBlob((blob) => {
+    if (!blob) return say("The picture could not be made.");
+    blob.arrayBuffer().then((bytes) => download(bytes, "morvane.png", "image/png"));
+    say("Saved morvane.png");
+  }, "image/png");
+}
+
+// Recordings: a worker encodes them, as the frames come or, for a recipe, all at once.
+const recording = {
+  worker: null,
+  live: null,
+  started: 0,
+  timer: 0,
+  start(format) {
+    this.worker ??= makeWorker();
+    this.live = format;
+    this.started = performance.now();
+    const picture = rasterWords().slice();
+    this.worker.postMessage({ type: "begin", format, zoom: walk.zoom, background: walk.background,
+      picture, timeNs: core._walkNow() }, [picture.buffer]);
+    this.showTime();
+    this.timer = setInterval(() => this.showTime(), 1000);
+    for (const f of ["gif", "webp"]) enable(`mnuRecord${f.toUpperCase() === "GIF" ? "Gif" : "Webp"}`, f === format);
+    rename(recordItemOf(format), "Stop Recording");
+  },
+  frame(box, timeNs) {
+    const rowWidth = box[2] - box[0];
+    const rows = new Uint32Array(rowWidth * (box[3] - box[1]));
+    const words = rasterWords();
+    for (let y = box[1]; y < box[3]; ++y)
+      rows.set(words.subarray(y * width + box[0], y * width + box[2]), (y - box[1]) * rowWidth);
+    this.worker.postMessage({ type: "frame", box, rows, timeNs }, [rows.buffer]);
+  },
+  stop() {
+    const format = this.live;
+    this.live = null;
+    clearInterval(this.timer);
+    this.worker.postMessage({ type: "finish", timeNs: core._walkNow(), name: `morvane.${format}` });
+    rename(recordItemOf(format), format === "gif" ? "Record GIF" : "Record WebP");
+    enable("mnuRecordGif", true);
+    enable("mnuRecordWebp", true);
+    say(`Finishing morvane.${format}…`);
+  },
+  showTime() {
+    const seconds = Math.floor((performance.now() - this.started) / 1000);
+    say(`Recording ${this.live.toUpperCase()} ${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`);
+  },
+};
+
+function recordItemOf(format) {
+  return format === "gif" ? "mnuRecordGif" : "mnuRecordWebp";
+}
+
+function makeWorker() {
+  const worker = new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
+  worker.onmessage = ({ data }) => {
+    if (data.type === "full" && recording.live) {
+      recording.stop();
+    } else if (data.type === "file") {
+      download(data.bytes, data.name, data.name.endsWith(".gif") ? "image/gif" : "image/webp");
+      const held = data.seconds.toFixed(1);
+      say(data.cutShort
+        ? `${data.name}: the recording stopped at its limit of 200 MB; the file holds ${held} of the ${recipe.record?.seconds ?? held} seconds asked for.`
+        : `Saved ${data.name}: ${held} seconds, ${data.bytes.length} bytes`);
+      document.body.dataset.recorded = data.name;
+    } else if (data.type === "failed") {
+      say(`The recording could not be made: ${data.problem}`);
+    }
+  };
+  return worker;
+}
+
+function toggleRecording(format) {
+  if (recording.live === format) recording.stop();
+  else if (!recording.live) recording.start(format);
+}
+
+function copyLink() {
+  const link = location.origin + location.pathname + writeRecipe({
+    seed: walk.seed, speed: walk.speed, zoom: walk.zoom, background: walk.background,
+    codes: design.groups.map((g) => core._walkCode(g.setting)),
+  }, design);
+  navigator.clipboard?.writeText(link).then(() => say(`Copied ${link}`), () => say(`The link: ${link}`))
+    ?? say(`The link: ${link}`);
+}
+
+function setZoom(zoom) {
+  walk.zoom = zoom;
+  kept.keep("morvane.zoom", String(zoom));
+  check(`${design.menus.zoom.name}${zoom}`);
+  layOut();
+}
+
+function setSpeed(rate) {
+  walk.speed = rate;
+  core._walkSetSpeed(rate);
+  kept.keep("morvane.speed", design.speeds.find((s) => s.rate === rate).key);
+}
+
+function setFullScreen(on) {
+  if (on) document.getElementById("window").requestFullscreen?.().catch((e) => say(`Full screen: ${e.message}`));
+  else if (document.fullscreenElement) document.exitFullscreen();
+}
+document.addEventListener("fullscreenchange", () => {
+  mark(design.menus.fullScreen.name, !!document.fullscreenElement);
+  layOut();
+});
+addEventListener("resize", layOut);
+
+// The Morvane menu: Options as the design lays it out, the speeds, the zooms, then the page's
+// own items.
+function groupMenu(group) {
+  return {
+    caption: group.caption, name: group.name,
+    submenu: group.choices.map((choice) => ({
+      caption: choice.caption, name: choice.name, checked: core._walkCode(group.setting) === choice.code,
+      choose: () => { core._walkChoose(group.setting, choice.code); check(choice.name); },
+    })),
+  };
+}
+const menus = design.menus;
+const [marks, refresh, spacing, colours] = design.groups;
+const backgroundItems = design.backgrounds.map((b) => ({
+  caption: b.caption, name: `${menus.background.name}${b.choice}`, checked: b.choice === walk.background,
+  choose: () => {
+    walk.background = b.choice;
+    core._walkSetBackground(b.choice);
+    check(`${menus.background.name}${b.choice}`);
+    showFrame(core._walkNow());
+  },
+})).sort((a, b) => (a.caption < b.caption ? -1 : 1));
+const zoomItems = [];
+for (let zoom = design.zooms.smallest; zoom <= design.zooms.largest; ++zoom)
+  zoomItems.push({ caption: `${zoom}\u00d7`, name: `${menus.zoom.name}${zoom}`, checked: zoom === walk.zoom,
+    choose: () => setZoom(zoom) });
+buildMenubar(document.getElementById("menubar"), [{
+  caption: menus.program.caption, name: menus.program.name,
+  submenu: [
+    { caption: menus.options.caption, name: menus.options.name, submenu: [
+      groupMenu(marks),
+      { caption: menus.drawSettings.caption, name: menus.drawSettings.name, submenu: [groupMenu(refresh), groupMenu(spacing)] },
+      groupMenu(colours),
+      { caption: menus.background.caption, name: menus.background.name, submenu: backgroundItems },
+    ] },
+    { caption: menus.speed.caption, name: menus.speed.name, submenu: design.speeds.map((s) => ({
+      caption: s.caption, name: s.name, checked: s.rate === walk.speed,
+      choose: () => { setSpeed(s.rate); check(s.name); },
+    })) },
+    { caption: menus.zoom.caption, name: menus.zoom.name, submenu: zoomItems },
+    { caption: menus.fullScreen.caption, name: menus.fullScreen.name, toggled: false,
+      run: () => setFullScreen(!document.fullscreenElement) },
+    "-",
+    { caption: "Save Picture", name: "mnuSavePicture", run: savePicture },
+    { caption: "Record GIF", name: "mnuRecordGif", run: () => toggleRecording("gif") },
+    { caption: "Record WebP", name: "mnuRecordWebp", run: () => toggleRecording("webp") },
+    { caption: "Copy Link", name: "mnuCopyLink", run: copyLink },
+  ],
+}]);
+
+layOut();
+if (recipe.passes) core._walkRunPasses(recipe.passes);
+paint([0, 0, width, height]);
+showFrame(core._walkNow());
+if (recipe.record) {
+  const r = recipe.record;
+  const [seeded, seedHigh, seedLow] = seedHalves(walk.seed);
+  recording.worker = makeWorker();
+  recording.worker.postMessage({ type: "recipe", recipe: {
+    seeded, seedHigh, seedLow, choices: recipe.choices, background: recipe.background,
+    speed: recipe.speed ?? design.speeds.find((s) => s.key === "slow").rate,
+    format: r.format, zoom: recipe.zoom ?? design.zooms.smallest, seconds: r.seconds,
+    name: r.name.split("/").pop(),
+  } });
+  say(`Recording ${r.name}…`);
+}
+if (recipe.run) setRunning(true);
+document.body.dataset.ready = "true";

@@ -1,0 +1,67 @@
+// Encodes the page's recordings away from its frames: a recording of the walk as it runs, fed
+// frame by frame, or a recording of a recipe's walk made here on the simulated clock, as the
+// command line's --record makes it. Each ends with the file's bytes posted back.
+import createMorvane from "./morvane.js";
+
+// Messages that come while the core loads wait for it, in order.
+const waiting = [];
+onmessage = ({ data }) => waiting.push(data);
+const core = await createMorvane();
+const words = 320 * 200;
+
+function picture() {
+  return new Uint32Array(core.HEAPU32.buffer, core._recordingPicture(), words);
+}
+
+function fileOrProblem(ok, name) {
+  if (!ok) {
+    const problem = core.UTF8ToString(core._recordingProblem());
+    core._recordingEnd();
+    return { type: "failed", problem };
+  }
+  const bytes = new Uint8Array(core.HEAPU8.buffer, core._recordingBytes(), core._recordingSize()).slice();
+  const message = { type: "file", name, bytes, seconds: core._recordingHeldSeconds(), cutShort: !!core._recordingCutShort() };
+  core._recordingEnd();
+  return message;
+}
+
+const formats = { gif: 0, webp: 1 };
+let full = false;
+
+function take(data) {
+  switch (data.type) {
+  case "begin":
+    full = false;
+    core._recordingMake(formats[data.format], data.zoom, data.background);
+    picture().set(data.picture);
+    if (!core._recordingStart(data.timeNs)) postMessage(fileOrProblem(false));
+    return;
+  case "frame": {
+    const box = data.box;
+    const width = box[2] - box[0];
+    const into = picture();
+    for (let y = box[1]; y < box[3]; ++y)
+      into.set(data.rows.subarray((y - box[1]) * width, (y - box[1] + 1) * width), y * 320 + box[0]);
+    if (!core._recordingShow(box[0], box[1], box[2], box[3], data.timeNs))
+      return postMessage(fileOrProblem(false));
+    if (!full && core._recordingFull()) {
+      full = true;
+      postMessage({ type: "full" });
+    }
+    return;
+  }
+  case "finish":
+    return postMessage(fileOrProblem(core._recordingFinish(data.timeNs), data.name));
+  case "recipe": {
+    const r = data.recipe;
+    core._walkBegin(r.seeded, r.seedHigh, r.seedLow, 1);
+    for (const [setting, code] of r.choices) core._walkChoose(setting, code);
+    if (r.background) core._walkSetBackground(r.background);
+    core._walkSetSpeed(r.speed);
+    const ok = core._recordingOfSeconds(formats[r.format], r.zoom, r.background || 1, r.seconds);
+    return postMessage(fileOrProblem(ok, r.name));
+  }
+  }
+}
+onmessage = ({ data }) => take(data);
+for (const data of waiting.splice(0)) take(data);
