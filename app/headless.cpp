@@ -7,7 +7,9 @@
 #include "record/picture_file.h"
 #include "session/walk_session.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -57,4 +59,14 @@ int recordAnimation(WalkSession& session, const CommandLine& command) {
         recording.recordedNs() < askedNs)
         return cutShort(recording, command.seconds);
     return 0;
+}
+
+int runHeadless(WalkSession& session, const CommandLine& command) {
+    const bool render = !command.renderPath.isEmpty();
+    try {
+        return render ? renderPicture(session, command) : recordAnimation(session, command);
+    } catch (const std::bad_alloc&) {
+        // The recording, gone with the stack, has dropped its file.
+        return refused(render ? command.renderPath : command.recordPath, qt_error_string(ENOMEM));
+    }
 }

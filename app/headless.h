@@ -17,3 +17,6 @@ int renderPicture(WalkSession& session, const CommandLine& command);
 // limit stopped it short of the time asked for (its file kept, and said), 2 when it cannot be
 // written.
 int recordAnimation(WalkSession& session, const CommandLine& command);
+// Renders or records, as the command asks; memory that runs out ends the run with status 2, the
+// system's words for it and no file.
+int runHeadless(WalkSession& session, const CommandLine& command);

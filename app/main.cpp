@@ -61,13 +61,26 @@ int runWithoutADisplay(int argc, char* argv[], const CommandLine& command) {
                         purposeOf(command));
     session.startUp();
     applySettings(session, command, nullptr);
-    if (!command.renderPath.isEmpty()) return renderPicture(session, command);
-    return recordAnimation(session, command);
+    return runHeadless(session, command);
+}
+
+} // namespace
+
+namespace {
+
+// Binds the unwinder's own symbols while there is memory to: the system binds them at the first
+// exception thrown, and without memory that binding crashes where a bad_alloc was to be caught.
+void prepareToThrow() {
+    try {
+        throw 0;
+    } catch (int) {
+    }
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    prepareToThrow();
     QCoreApplication::setApplicationName(QStringLiteral("morvane"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(morvaneVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.morvane.Morvane"));

@@ -23,16 +23,6 @@ unsigned usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Encodes the job; memory that runs out fails the frame, with the system's words for it.
-bool encodeSafely(FramePool::Job& job, std::vector<std::uint8_t>& bytes, std::string& why) {
-    try {
-        return job.encode(bytes, why);
-    } catch (const std::bad_alloc&) {
-        why = std::strerror(ENOMEM);
-        return false;
-    }
-}
-
 } // namespace
 
 FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
@@ -40,6 +30,7 @@ FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     , limits(limits) {
     this->limits.inFlight = std::max<std::uint64_t>(limits.inFlight, 1);
     this->limits.heavyThreads = std::max(limits.heavyThreads, 1u);
+    reason.reserve(reasonRoom);
     if (threads == everyCore) threads = usableCores();
     workers.reserve(threads);
     // A thread the system cannot make leaves the frames to those it made, or to the thread that
@@ -101,11 +92,30 @@ std::string FramePool::problem() const {
     return reason;
 }
 
+// Memory that runs out is noted, not said: saying it could need memory too.
+bool FramePool::encodeSafely(Job& job, std::vector<std::uint8_t>& bytes, std::string& why) {
+    try {
+        return job.encode(bytes, why);
+    } catch (const std::bad_alloc&) {
+        memoryRanOut = true;
+        return false;
+    }
+}
+
+bool FramePool::deliverSafely(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    try {
+        return deliver(bytes, why);
+    } catch (const std::bad_alloc&) {
+        memoryRanOut = true;
+        return false;
+    }
+}
+
 bool FramePool::encodeHere(Job& job) {
     if (failed) return false;
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (encodeSafely(job, bytes, why) && deliver(bytes, why)) return true;
+    if (encodeSafely(job, bytes, why) && deliverSafely(bytes, why)) return true;
     std::lock_guard guard(lock);
     failWith(std::move(why));
     return false;
@@ -154,7 +164,7 @@ void FramePool::deliverInOrder(std::unique_lock<std::mutex>& guard) {
         ++firstUndelivered;
         guard.unlock();
         std::string why;
-        const bool delivered = deliver(*next.bytes, why);
+        const bool delivered = deliverSafely(*next.bytes, why);
         next.bytes.reset();
         guard.lock();
         inFlight -= next.weight;
@@ -165,10 +175,14 @@ void FramePool::deliverInOrder(std::unique_lock<std::mutex>& guard) {
     progress.notify_all();
 }
 
+// The reason's room is kept from the start, so that memory that ran out can be said.
 void FramePool::failWith(std::string why) {
     if (failed) return;
     failed = true;
-    reason = why.empty() ? "a frame could not be written" : std::move(why);
+    if (!why.empty())
+        reason = std::move(why);
+    else
+        reason.assign(memoryRanOut ? std::strerror(ENOMEM) : "a frame could not be written");
     tasks.clear();
     progress.notify_all();
 }

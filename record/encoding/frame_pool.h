@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstddef>
@@ -74,6 +75,10 @@ private:
         std::uint64_t weight = 0;
     };
 
+    // Encodes or delivers; memory that runs out fails the frame, and the pool says so in the
+    // system's words.
+    bool encodeSafely(Job& job, std::vector<std::uint8_t>& bytes, std::string& why);
+    bool deliverSafely(const std::vector<std::uint8_t>& bytes, std::string& why);
     // Encodes the frame and delivers it at once, on the thread that gives it.
     bool encodeHere(Job& job);
     // Encodes frames until the pool stops; the first few threads take heavy frames too.
@@ -100,6 +105,8 @@ private:
     bool delivering = false;
     bool stopping = false;
     bool failed = false;
+    static constexpr std::size_t reasonRoom = 256;
     std::string reason;
+    std::atomic<bool> memoryRanOut = false;
     std::vector<std::thread> workers;
 };

@@ -19,12 +19,15 @@ PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height,
     , timing(width, height, timing.unitNs, timing.shortest, timing.shortestLast,
              [this](const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                     std::int64_t since,
-                    std::int64_t until) { return stand(picture, changed, since, until); }) {}
+                    std::int64_t until) { return stand(picture, changed, since, until); }) {
+    problem.reserve(problemRoom);
+}
 
 PooledAnimation::~PooledAnimation() = default;
 
-bool PooledAnimation::fail(const std::string& what) {
-    if (problem.empty()) problem = what;
+// Within the room kept for it, the problem is said without memory of its own.
+bool PooledAnimation::fail(std::string_view what) {
+    if (problem.empty()) problem.assign(what.data(), std::min(what.size(), problemRoom));
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What changed from one frame of an animation to the next: all a format needs to encode the
@@ -123,7 +124,7 @@ private:
     bool deliver(const std::vector<std::uint8_t>& bytes, std::string& why);
     // Whether the pool, in real time, has no room for another whole frame.
     bool behind() const;
-    bool fail(const std::string& what);
+    bool fail(std::string_view what);
 
     AnimationOutput& output;
     int pictureWidth;
@@ -148,6 +149,7 @@ private:
     std::uint64_t largest = UINT64_MAX;
     std::atomic<bool> leftOut = false;
     std::atomic<std::int64_t> heldUnits = 0;
+    static constexpr std::size_t problemRoom = 256;
     std::string problem;
     std::unique_ptr<FramePool> pool;
 };
