@@ -142,6 +142,7 @@ public:
 private:
     QCommandLineOption flag(const char* name, const char* description);
     QCommandLineOption valued(const char* name, const char* valueName, const char* description);
+    QString parseError(const QStringList& arguments) const;
     void refuse(const QString& error);
     bool failed() const { return command.action == Action::Error; }
     // Help and version; false when the run goes on.
@@ -179,7 +180,10 @@ private:
                "Writes the picture after --passes passes from the start as a PNG file (its name "
                "ends in .png), at "
                "--zoom if given, without a display, and exits.");
-    QCommandLineOption passes = valued("passes", "n", "The passes --render runs: 1 or more.");
+    QCommandLineOption passes{
+        text("passes"),
+        QStringLiteral("The passes --render runs: 1 to %1.").arg(CommandLine::largestPasses),
+        text("n")};
     QCommandLineOption record{
         text("record"),
         QStringLiteral("Records --seconds of the walk at a capped --speed (Slow unless given), in "
@@ -242,10 +246,10 @@ Reader::Reader() {
 
 CommandLine Reader::read(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
-        refuse(parser.errorText());
+        refuse(parseError(arguments));
     } else if (!parser.positionalArguments().isEmpty()) {
         refuse(QStringLiteral("Unexpected argument '%1'.")
-                   .arg(parser.positionalArguments().constFirst()));
+                   .arg(shortened(parser.positionalArguments().constFirst())));
     } else if (!readInformation()) {
         readSettings();
         if (!failed()) readHeadless();
@@ -256,6 +260,21 @@ CommandLine Reader::read(const QStringList& arguments) {
                            .arg(QCoreApplication::applicationName(), printable(command.text));
     command.platform = parser.value(QStringLiteral("platform"));
     return command;
+}
+
+// The first unknown option as it was typed, which Qt's own text leaves out when its name is
+// empty, as in --=; Qt's text for any other error.
+QString Reader::parseError(const QStringList& arguments) const {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty()) return parser.errorText();
+    for (const QString& argument : arguments.mid(1)) {
+        if (!argument.startsWith(QLatin1Char('-'))) continue;
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        name = name.left(name.indexOf(QLatin1Char('=')));
+        if (unknown.contains(name))
+            return QStringLiteral("Unknown option '%1'.").arg(shortened(argument));
+    }
+    return QStringLiteral("Unknown option '%1'.").arg(shortened(unknown.constFirst()));
 }
 
 void Reader::refuse(const QString& error) {
@@ -289,9 +308,9 @@ void Reader::readSettings() {
         const QString given = parser.value(setting.option);
         const auto value = std::ranges::find(setting.values, given.toLower(), &Value::name);
         if (value == setting.values.end())
-            return refuse(
-                QStringLiteral("--%1: '%2' is not one of %3.")
-                    .arg(setting.option.names().constFirst(), given, namesOf(setting.values)));
+            return refuse(QStringLiteral("--%1: '%2' is not one of %3.")
+                              .arg(setting.option.names().constFirst(), shortened(given),
+                                   namesOf(setting.values)));
         value->apply(command);
     }
     command.run = parser.isSet(run);
@@ -318,19 +337,28 @@ void Reader::readSeed() {
     if (!command.seed)
         refuse(QStringLiteral("--seed: '%1' is not a whole number from 0 to "
                               "18446744073709551615.")
-                   .arg(parser.value(seed)));
+                   .arg(shortened(parser.value(seed))));
 }
 
 void Reader::readRender() {
+    const QString given = parser.value(passes);
+    const bool digits =
+        !given.isEmpty() && std::ranges::all_of(given, [](QChar c) { return c.isDigit(); });
     bool ok = false;
-    command.passes = parser.value(passes).toLongLong(&ok);
-    if (!ok || command.passes <= 0)
-        return refuse(QStringLiteral("--passes: '%1' is not a whole number of 1 or more.")
-                          .arg(parser.value(passes)));
+    command.passes = given.toLongLong(&ok);
+    if (digits && (!ok || command.passes > CommandLine::largestPasses))
+        return refuse(QStringLiteral("--passes: '%1' is too many: %2 at the most.")
+                          .arg(shortened(given))
+                          .arg(CommandLine::largestPasses));
+    if (!digits || command.passes <= 0)
+        return refuse(QStringLiteral("--passes: '%1' is not a whole number from 1 to %2.")
+                          .arg(shortened(given))
+                          .arg(CommandLine::largestPasses));
     const QString path = parser.value(render);
     if (!formatOfPath(path.toStdString(), pictureFormats))
-        return refuse(QStringLiteral("--render: '%1' does not end in %2.")
-                          .arg(path, QString::fromStdString(extensionsOf(pictureFormats))));
+        return refuse(
+            QStringLiteral("--render: '%1' does not end in %2.")
+                .arg(shortened(path), QString::fromStdString(extensionsOf(pictureFormats))));
     command.renderPath = path;
 }
 
@@ -343,14 +371,15 @@ void Reader::readRecord() {
     command.seconds = parser.value(seconds).toDouble();
     if (!written || !(command.seconds >= 0.1 && command.seconds <= 600))
         return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
-                          .arg(parser.value(seconds)));
+                          .arg(shortened(parser.value(seconds))));
     if (command.speed == fullSpeed)
         return refuse(
             QStringLiteral("--record: the speed must be fast, medium, slow or crawl, not full."));
     const QString path = parser.value(record);
     if (!formatOfPath(path.toStdString(), animationFormats))
-        return refuse(QStringLiteral("--record: '%1' does not end in %2.")
-                          .arg(path, QString::fromStdString(extensionsOf(animationFormats))));
+        return refuse(
+            QStringLiteral("--record: '%1' does not end in %2.")
+                .arg(shortened(path), QString::fromStdString(extensionsOf(animationFormats))));
     command.recordPath = path;
 }
 
@@ -366,7 +395,7 @@ void Reader::readWindowId() {
     command.windowId = windowIdFrom(id);
     if (!command.windowId)
         refuse(QStringLiteral("%1: '%2' is not a window id (a number, decimal or 0x-hex).")
-                   .arg(source, id));
+                   .arg(source, shortened(id)));
 }
 
 } // namespace

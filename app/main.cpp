@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/display_start_guard.h"
 #include "app/headless.h"
+#include "app/printable.h"
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
 #include "design/options.h"
@@ -68,6 +69,24 @@ int runWithoutADisplay(int argc, char* argv[], const CommandLine& command) {
 
 namespace {
 
+// A scale factor from the environment that Qt would take whatever it is: one outside what a screen
+// can show is dropped, with a word, and the screen's own scale is used.
+void dropUnusableScaleFactor() {
+    constexpr double smallest = 0.25;
+    constexpr double largest = 8;
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
+    const QString given = qEnvironmentVariable("QT_SCALE_FACTOR");
+    bool ok = false;
+    const double factor = given.toDouble(&ok);
+    if (ok && factor >= smallest && factor <= largest) return;
+    print(stderr, QStringLiteral("morvane: QT_SCALE_FACTOR: '%1' is not a scale from %2 to %3; "
+                                 "the screen's own scale is used.\n")
+                      .arg(shortened(given))
+                      .arg(smallest)
+                      .arg(largest));
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
 // Binds the unwinder's own symbols while there is memory to: the system binds them at the first
 // exception thrown, and without memory that binding crashes where a bad_alloc was to be caught.
 void prepareToThrow() {
@@ -102,6 +121,7 @@ int main(int argc, char* argv[]) {
     if (command.seed) SimulatedClock::setSeed(*command.seed);
     if (command.headless()) return runWithoutADisplay(argc, argv, command);
 
+    dropUnusableScaleFactor();
     std::unique_ptr<QApplication> application;
     {
         DisplayStartGuard guard(command.platform);

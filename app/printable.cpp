@@ -32,3 +32,9 @@ QString printable(const QString& text) {
         shown += breaksALine(c) ? escapeOf(c) : QString(c);
     return shown;
 }
+
+QString shortened(const QString& value) {
+    constexpr qsizetype longest = 60;
+    if (value.size() <= longest) return value;
+    return value.left(longest) + QStringLiteral("\u2026 (%1 characters)").arg(value.size());
+}

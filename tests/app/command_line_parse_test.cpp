@@ -88,7 +88,7 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         QString says;
     };
     const Case cases[] = {
-        {{"--frobnicate"}, "Unknown option 'frobnicate'."},
+        {{"--frobnicate"}, "Unknown option '--frobnicate'."},
         {{"picture.png"}, "Unexpected argument 'picture.png'."},
         {{"--speed", "warp"}, "--speed: 'warp' is not one of full, fast, medium, slow, crawl."},
         {{"--zoom", "5"}, "--zoom: '5' is not one of 1, 2, 3, 4."},
@@ -102,7 +102,7 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         {{"--render", "a.png", "--passes", "9", "--seed", "18446744073709551616"},
          "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615."},
         {{"--render", "a.png", "--passes", "0"},
-         "--passes: '0' is not a whole number of 1 or more."},
+         "--passes: '0' is not a whole number from 1 to 100000000."},
         {{"--record", "a.gif", "--seconds", "601"},
          "--seconds: '601' is not a number from 0.1 to 600."},
         {{"--record", "a.bmp", "--seconds", "2"},
@@ -120,6 +120,16 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         {{"--record", "a.gif", "--seconds", "-inf"},
          "--seconds: '-inf' is not a number from 0.1 to 600."},
         {{"--record", "a.gif", "--seconds", ""}, "--seconds: '' is not a number from 0.1 to 600."},
+        {{"--render", "a.png", "--passes", "18446744073709551615"},
+         "--passes: '18446744073709551615' is too many: 100000000 at the most."},
+        {{"--render", "a.png", "--passes", "100000001"},
+         "--passes: '100000001' is too many: 100000000 at the most."},
+        {{"--="}, "Unknown option '--='."},
+        {{"--frog", "--toad=1"}, "Unknown option '--frog'."},
+        {{"--speed", QString(500, QLatin1Char('w'))},
+         QStringLiteral("--speed: '") + QString(60, QLatin1Char('w')) +
+             QStringLiteral("\u2026 (500 characters)' is not one of full, fast, medium, slow, "
+                            "crawl.")},
         {{"--record", "a.gif", "--seconds", "1e1"},
          "--seconds: '1e1' is not a number from 0.1 to 600."},
         {{"--record", "a.gif", "--seconds", " 5"},
@@ -130,7 +140,7 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         {{"--render", "a.gif", "--passes", "5"}, "--render: 'a.gif' does not end in .png."},
         {{"--render", "a", "--passes", "5"}, "--render: 'a' does not end in .png."},
         {{"--render", "a.png", "--passes", " "},
-         "--passes: ' ' is not a whole number of 1 or more."},
+         "--passes: ' ' is not a whole number from 1 to 100000000."},
         {{"--window-id", ""}, "--window-id: '' is not a window id (a number, decimal or 0x-hex)."},
         {{"--window-id", " "},
          "--window-id: ' ' is not a window id (a number, decimal or 0x-hex)."},
@@ -140,7 +150,7 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         {{"--render", "a\nb.gif", "--passes", "5"}, "--render: 'a\\nb.gif' does not end in .png."},
         {{"--record", "walk\t\x1b[2J.bmp", "--seconds", "1"},
          "--record: 'walk\\t\\x1b[2J.bmp' does not end in .gif or .webp."},
-        {{"--frob\rnicate"}, "Unknown option 'frob\\rnicate'."},
+        {{"--frob\rnicate"}, "Unknown option '--frob\\rnicate'."},
         {{QString::fromUtf8("a\u2028b")}, "Unexpected argument 'a\\u2028b'."},
     };
     for (const Case& c : cases) {

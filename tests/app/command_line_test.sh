@@ -51,8 +51,8 @@ check_refused() {
     [ "$(sed -n 2p <<<"$err")" = "Try 'morvane --help'." ] || fail "$what: no pointer to the help: $err"
     [ "$(wc -l <<<"$err")" -eq 2 ] || fail "$what: said more than two lines: $err"
 }
-check_refused "an unknown option" "Unknown option 'frobnicate'." --frobnicate
-check_refused "an unknown short option" "Unknown option 'x'." -x
+check_refused "an unknown option" "Unknown option '--frobnicate'." --frobnicate
+check_refused "an unknown short option" "Unknown option '-x'." -x
 check_refused "an argument" "Unexpected argument 'picture.png'." picture.png
 check_refused "a Qt option without its value" "Missing value after '-platform'." -platform
 echo "ok: unknown options and arguments are refused"
@@ -129,9 +129,9 @@ while IFS='|' read -r what expected; do
     # shellcheck disable=SC2086
     check_refused "$what" "$expected" $what
 done <<'EOF'
---render NOPE.png --passes 0|--passes: '0' is not a whole number of 1 or more.
---render NOPE.png --passes -3|--passes: '-3' is not a whole number of 1 or more.
---render NOPE.png|--passes: '' is not a whole number of 1 or more.
+--render NOPE.png --passes 0|--passes: '0' is not a whole number from 1 to 100000000.
+--render NOPE.png --passes -3|--passes: '-3' is not a whole number from 1 to 100000000.
+--render NOPE.png|--passes: '' is not a whole number from 1 to 100000000.
 --record NOPE.gif --seconds 0.05|--seconds: '0.05' is not a number from 0.1 to 600.
 --record NOPE.gif --seconds 601|--seconds: '601' is not a number from 0.1 to 600.
 --record NOPE.gif --seconds 2 --speed full|--record: the speed must be fast, medium, slow or crawl, not full.
@@ -259,6 +259,17 @@ for kind in render record record-webp; do
     cmp -s "$work/a.$extension" "$work/c.$extension" && fail "--$kind: another seed wrote the same file"
 done
 echo "ok: --seed"
+
+# A scale factor no screen can show is dropped with a word, and the window goes on.
+for factor in 100 -1 x; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR="$factor" \
+        timeout 3 "$program" -platform offscreen --run --zoom 3 >/dev/null 2>"$work/err" || status=$?
+    [ "$status" -eq 124 ] || fail "QT_SCALE_FACTOR=$factor: status $status, $(head -c 300 "$work/err")"
+    grep -q "^morvane: QT_SCALE_FACTOR: '$factor' is not a scale from 0.25 to 8; the screen's own scale is used.$" \
+        "$work/err" || fail "QT_SCALE_FACTOR=$factor said $(cat "$work/err")"
+done
+echo "ok: a scale factor out of range"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all command line checks passed"
