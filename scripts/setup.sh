@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian man-db
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi xscreensaver
     emscripten chromium chromium-driver python3-selenium python3-pil
+    clang libclang-rt-14-dev
 )
 
 missing_packages() {
@@ -80,4 +81,10 @@ build_web() {
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     (cd "$root" && emcmake cmake --preset web --log-level=WARNING >/dev/null &&
         cmake --build --preset web --parallel "$(nproc)")
+}
+
+# fuzz_build SECONDS: builds the fuzz targets, each of whose tests then fuzzes for SECONDS.
+fuzz_build() {
+    (cd "$root" && cmake --preset fuzz --log-level=WARNING -DMORVANE_FUZZ_SECONDS="$1" >/dev/null &&
+        cmake --build --preset fuzz --parallel "$(nproc)")
 }

@@ -31,8 +31,11 @@ const Speed* speedIn(const QVariant& value) {
     return found == speeds.end() ? nullptr : &*found;
 }
 
+// A folder's path as text: no path holds a NUL, at which Qt warns on the terminal.
 QString folderIn(const QVariant& value) {
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    if (value.typeId() != QMetaType::QString) return {};
+    const QString folder = value.toString();
+    return folder.contains(QChar(u'\0')) ? QString() : folder;
 }
 
 // Whether the value under the key is one the program would have kept there.

@@ -80,11 +80,17 @@ std::int64_t FrameSchedule::nextFrameWithAPass() const {
     return next + (firstDue - next + interval - 1) / interval * interval;
 }
 
+std::int64_t FrameSchedule::mostPassesAfterAPause() const {
+    return rate * longestCatchUpNs / nsPerSecond + 1;
+}
+
 std::int64_t FrameSchedule::takePassesDue(std::int64_t frameDeadline) {
     if (frameDeadline <= origin) return 0;
     const std::int64_t elapsed = frameDeadline - origin;
     // Split into whole seconds and the rest, so that the product cannot overflow.
     const std::int64_t total = rate * (elapsed / nsPerSecond) +
                                (rate * (elapsed % nsPerSecond) + nsPerSecond - 1) / nsPerSecond;
-    return total - std::exchange(passesRun, total);
+    // After a long pause (a machine that slept, a process stopped) the turn runs a pause's worth
+    // of passes at the most: the rest are dropped, as the frames of the pause are.
+    return std::min(total - std::exchange(passesRun, total), mostPassesAfterAPause());
 }

@@ -12,12 +12,15 @@
 // early at the coming frame's deadline. At a capped speed by the frame due at time t the passes
 // since the speed was set come to ceil(rate * (t - origin)): they spread evenly over the frames,
 // the first frame always runs one, and at 20 a second and 60 frames one comes every third frame.
-// The loop sleeps through frames with no pass due.
+// The loop sleeps through frames with no pass due. A turn late by a long pause (a machine that
+// slept) runs a quarter of a second's passes at the most and goes on from there.
 class FrameSchedule final {
 public:
     using Clock = std::function<std::int64_t()>;
 
     static constexpr std::int64_t sliceNs = 4'000'000;
+    // A capped turn late by more than this runs only this long's passes: the rest are dropped.
+    static constexpr std::int64_t longestCatchUpNs = 250'000'000;
     // At full speed the clock is read once in this many passes, a few microseconds apart.
     static constexpr int passesBetweenClockReads = 64;
 
@@ -58,6 +61,8 @@ private:
     std::int64_t latestDeadline(std::int64_t now) const;
     // The deadline of the first frame from the coming one on that has a pass due.
     std::int64_t nextFrameWithAPass() const;
+    // The most passes a turn runs however late it is.
+    std::int64_t mostPassesAfterAPause() const;
     // How many passes the frame due at the deadline runs; counts them as run.
     std::int64_t takePassesDue(std::int64_t frameDeadline);
 

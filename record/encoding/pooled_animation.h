@@ -94,6 +94,10 @@ protected:
     // How many bytes end() adds at the most.
     virtual std::size_t endSize() const { return 0; }
 
+    // Stops the pool: frames still queued are dropped, those being encoded finish. A format
+    // whose jobs use its own members calls it first thing in its destructor, before they go.
+    void stopEncoding() { pool.reset(); }
+
     // Adds the bytes at the end of the file, and counts them; false when they could not be
     // written.
     bool append(const std::uint8_t* bytes, std::size_t count);

@@ -20,6 +20,11 @@ GifAnimation::GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> p
     , palette(std::move(palette))
     , index(this->palette) {}
 
+// The frames being encoded use the palette and its index.
+GifAnimation::~GifAnimation() {
+    stopEncoding();
+}
+
 // The screen, the palette and the NETSCAPE2.0 extension that loops forever.
 bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
     GifStream stream(width() * scale(), height() * scale(), palette);

@@ -21,6 +21,7 @@ public:
     // height words.
     GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width = 320,
                  int height = 200, int scale = 1);
+    ~GifAnimation() override;
 
 private:
     bool header(std::vector<std::uint8_t>& bytes) const override;

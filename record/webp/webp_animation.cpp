@@ -21,6 +21,11 @@ WebpAnimation::WebpAnimation(AnimationOutput& output, int width, int height, int
                       {nsPerMs, shortestFrameMs, shortestLastFrameMs}, largeFrameThreads)
     , background(background) {}
 
+// The frames being encoded note in usesAlpha whether they use it.
+WebpAnimation::~WebpAnimation() {
+    stopEncoding();
+}
+
 // RIFF, whose size is filled in at the end; VP8X, an animation of the canvas' size, whose alpha
 // flag is set at the end if a frame uses it; ANIM, looping forever on the background, whose
 // bytes are blue, green, red and alpha, the word's in little-endian order.

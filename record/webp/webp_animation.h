@@ -24,6 +24,7 @@ public:
     // encoder is behind.
     WebpAnimation(AnimationOutput& output, int width, int height, int scale = 1,
                   Pace pace = Pace::simulated, std::uint32_t background = 0xFFFFFFFF);
+    ~WebpAnimation() override;
 
     static constexpr std::int64_t shortestFrameMs = 60;
     // libwebp takes some 25 bytes a pixel while it encodes a frame, so the frames larger than a

@@ -151,6 +151,21 @@ TEST(FrameSchedule, ALateTurnShowsTheLatestFrameDueSkipsTheOthersAndKeepsThePhas
     EXPECT_FALSE(rig.schedule.endTurn().has_value());
 }
 
+// A machine that slept for an hour does not make up the hour's passes on waking: the turn runs a
+// quarter of a second's, and the next frame its own share.
+TEST(FrameSchedule, ATurnAfterALongPauseRunsAQuarterSecondsPassesAndGoesOn) {
+    for (const int rate : {20, 200, 2000, 20000}) {
+        SCOPED_TRACE(rate);
+        Rig rig(rate);
+        rig.now += 3600 * second;
+        EXPECT_EQ(rig.turn().first, rate / 4 + 1);
+        rig.now = rig.schedule.deadline();
+        const auto [passes, shown] = rig.turn();
+        EXPECT_TRUE(shown.has_value());
+        EXPECT_LE(passes, rate / 60 + 1);
+    }
+}
+
 // Each capped speed sleeps from a frame with passes straight to the next frame with passes, and
 // the passes come out as when every frame is served.
 TEST(FrameSchedule, ACappedLoopWakesOnlyForFramesWithAPassDue) {
