@@ -3,7 +3,7 @@
 # and debug flags it would add are left out; the build type sets those.
 option(MORVANE_HARDENING "Build with Debian's hardening flags from dpkg-buildflags" ON)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
-if(NOT MORVANE_HARDENING OR MORVANE_SANITIZE OR MORVANE_FUZZ OR NOT DPKG_BUILDFLAGS OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(NOT MORVANE_HARDENING OR MORVANE_SANITIZE OR MORVANE_FUZZ OR MORVANE_TSAN OR NOT DPKG_BUILDFLAGS OR CMAKE_BUILD_TYPE STREQUAL "Debug")
     return()
 endif()
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
