@@ -1,4 +1,6 @@
+#include "record/webp/little_endian.h"
 #include "record/webp/webp_animation.h"
+#include "record/webp/webp_frame.h"
 #include "support/memory_output.h"
 #include "support/webp_reader.h"
 #include "walk/scaled_copy.h"
@@ -144,6 +146,51 @@ TEST(WebpAnimation, APlayerShowsTheSurfacesBackgroundBehindTheFrames) {
         ASSERT_TRUE(decoded.valid());
         EXPECT_EQ(decoded.background(), background);
     }
+}
+
+namespace {
+
+// A file of one animated frame, the frame's ANMF chunk as WebpFrame encodes it.
+std::vector<std::uint8_t> fileOfFrame(const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> file;
+    appendTag(file, "RIFF");
+    appendLittleEndian(file, 4 + 18 + 14 + frame.size(), 4);
+    appendTag(file, "WEBP");
+    appendTag(file, "VP8X");
+    appendLittleEndian(file, 10, 4);
+    appendLittleEndian(file, 0x12, 4);
+    appendLittleEndian(file, width - 1, 3);
+    appendLittleEndian(file, height - 1, 3);
+    appendTag(file, "ANIM");
+    appendLittleEndian(file, 6, 4);
+    appendLittleEndian(file, 0, 6);
+    file.insert(file.end(), frame.begin(), frame.end());
+    return file;
+}
+
+} // namespace
+
+// A frame encoded in a hurry, with the least effort, is as exact as one encoded with care, and
+// only as large as the effort it was spared allows.
+TEST(WebpAnimation, AHurriedFrameIsExactToo) {
+    std::vector<std::uint8_t> bytes[2];
+    for (const bool hurried : {false, true}) {
+        FrameChange change;
+        change.box = {0, 0, width, height};
+        change.now = marked(40);
+        change.before.assign(change.now.size(), 0);
+        change.until = 100;
+        change.hurried = hurried;
+        std::atomic<bool> usesAlpha = false;
+        WebpFrame frame(1, change, usesAlpha);
+        std::string why;
+        std::vector<std::uint8_t>& encoded = bytes[hurried];
+        ASSERT_TRUE(frame.encode(encoded, why)) << why;
+        WebpReader decoded(fileOfFrame(encoded));
+        ASSERT_TRUE(decoded.valid()) << (hurried ? "hurried" : "careful");
+        EXPECT_EQ(decoded.pictureAfter(0), marked(40)) << (hurried ? "hurried" : "careful");
+    }
+    EXPECT_NE(bytes[0], bytes[1]) << "the hurried frame was encoded with the same effort";
 }
 
 // A disk that fills up halfway through fails the animation, and no byte is counted that was not
