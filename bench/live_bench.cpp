@@ -9,9 +9,10 @@
 // frames the encoder merged because it was behind at each speed, how long Stop takes to finish
 // the file, the peak of the process's memory and its memory after Stop.
 // With --lines and --refresh, all of it with lines for marks and that refresh mode.
+// With --rounds N and --record, only the memory before N recordings of a second and after.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
 //                      [--lines] [--refresh never|always|on-wrap] [--record FILE]
-//                      [--screenshot FILE]
+//                      [--rounds N] [--screenshot FILE]
 
 #include "design/options.h"
 #include "design/speeds.h"
@@ -189,6 +190,27 @@ double peakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1e3;
 }
 
+// Records the walk at Full a second at a time, again and again, and prints the process's memory
+// before the first recording and after the first and the last Stop: what Stop gives back.
+int recordRounds(WalkSession& session, RecordingActions& recordings, const QString& path,
+                 int rounds) {
+    session.setRunning(true);
+    runFor(1000);
+    const double before = residentMegabytes();
+    double afterFirst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        if (!recordings.recordTo(path)) return 1;
+        runFor(1000);
+        if (!recordings.stopRecording()) return 1;
+        runFor(300);
+        if (round == 0) afterFirst = residentMegabytes();
+    }
+    std::printf("{\"rounds\": %d, \"rss_before_mb\": %.1f, \"rss_after_first_stop_mb\": %.1f, "
+                "\"rss_after_last_stop_mb\": %.1f}\n",
+                rounds, before, afterFirst, residentMegabytes());
+    return 0;
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -203,6 +225,7 @@ int main(int argc, char* argv[]) {
     double pacedSeconds = 3.0;
     QString screenshot;
     int zoom = 1;
+    int rounds = 0;
     QString recordTo;
     bool fullScreen = false;
     const QStringList arguments = application.arguments();
@@ -216,6 +239,7 @@ int main(int argc, char* argv[]) {
         if (arguments[i] == QLatin1String("--screenshot")) screenshot = arguments[i + 1];
         if (arguments[i] == QLatin1String("--zoom")) zoom = arguments[i + 1].toInt();
         if (arguments[i] == QLatin1String("--record")) recordTo = arguments[i + 1];
+        if (arguments[i] == QLatin1String("--rounds")) rounds = arguments[i + 1].toInt();
         if (arguments[i] == QLatin1String("--refresh"))
             for (const OptionChoice& refresh : refreshGroup.choices)
                 if (arguments[i + 1] == QLatin1String(refresh.key)) options.push_back(&refresh);
@@ -238,6 +262,7 @@ int main(int argc, char* argv[]) {
     }
 
     RecordingActions& recordings = window.recordingActions();
+    if (rounds > 0 && !recordTo.isEmpty()) return recordRounds(session, recordings, recordTo, rounds);
     if (!recordTo.isEmpty() && !recordings.recordTo(recordTo)) return 1;
     PaintTimes paints;
     shown->installEventFilter(&paints);

@@ -96,6 +96,8 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
         }
         QTest::qWait(static_cast<int>(5 + dice() % 60));
     }
+    // The presses answered, before a last click that leaves the walk running, which is not one.
+    const std::size_t answered = latencies.size();
     if (!session.running()) button.click();
     ASSERT_TRUE(session.running());
     QTest::qWait(200);
@@ -104,6 +106,7 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     EXPECT_FALSE(session.running());
     QTest::qWait(50);
 
+    latencies.resize(answered);
     std::sort(latencies.begin(), latencies.end());
     const double median = latencies[latencies.size() / 2];
     const auto slow =
@@ -114,7 +117,7 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
         seconds, presses, menuChoices, static_cast<unsigned long long>(session.passCount()), median,
         latencies.back(), static_cast<long>(slow), startKiB, endKiB);
     EXPECT_EQ(qtWarnings, 0);
-    EXPECT_EQ(latencies.size(), static_cast<std::size_t>(presses)) << "a press was lost";
+    EXPECT_EQ(answered, static_cast<std::size_t>(presses)) << "a press was lost";
     if (!sanitized && startKiB > 0) {
         EXPECT_LT(endKiB - startKiB, 2048);
     }
