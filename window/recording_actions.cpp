@@ -73,9 +73,24 @@ bool RecordingActions::stopRecording() {
     if (!made)
         showRecordFailure(window, "The animation could not be saved to “%1”.", recording->path(),
                           recording->problem());
+    else if (recording->framesMerged() > 0)
+        sayFramesMerged();
     recording.reset();
     emit recordingChanged(false);
     return made;
+}
+
+// The machine could not keep up: the file is whole, but some pictures were merged into the next.
+void RecordingActions::sayFramesMerged() {
+    showFileMessage(window, "recordMergedMessage", QMessageBox::Information,
+                    QStringLiteral("Record Animation"),
+                    QStringLiteral("The animation is saved in “%1”, but the machine could not "
+                                   "encode it as fast as the walk ran: %2 of its %3 pictures "
+                                   "were merged into the next.")
+                        .arg(QDir::toNativeSeparators(recording->path()))
+                        .arg(recording->framesMerged())
+                        .arg(recording->framesShown()),
+                    {});
 }
 
 // A limit was reached, with the file kept, or a write failed, with nothing left behind.

@@ -41,6 +41,8 @@ signals:
 private:
     // Says why the recording stopped by itself, and lets it go.
     void sayWhyItStopped(bool complete);
+    // Says that pictures were merged because the encoder was behind, and how many.
+    void sayFramesMerged();
     void tick();
 
     WalkSession& session;
