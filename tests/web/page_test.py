@@ -266,6 +266,34 @@ class Page(unittest.TestCase):
         self.assertIn("menuitemradio", roles)
         self.assertEqual(self.driver.find_element(By.ID, "menubar").get_attribute("role"), "menubar")
 
+    def test_the_keyboard_alone_reaches_every_item_of_every_menu(self):
+        self.open()
+        focused = lambda: self.driver.switch_to.active_element
+        self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.TAB)
+        focused().send_keys(Keys.ENTER)
+        reached = set()
+
+        def walk_menu():
+            """Visits every item of the open menu by arrows, and every submenu's, then comes back."""
+            first = focused().get_attribute("id")
+            while True:
+                item = focused()
+                name = item.get_attribute("id")
+                reached.add(name)
+                if item.get_attribute("aria-haspopup") == "true":
+                    item.send_keys(Keys.ARROW_RIGHT)
+                    walk_menu()
+                    self.assertEqual(focused().get_attribute("id"), name, "left a submenu elsewhere")
+                focused().send_keys(Keys.ARROW_DOWN)
+                if focused().get_attribute("id") == first:
+                    break
+            focused().send_keys(Keys.ARROW_LEFT)
+
+        walk_menu()
+        every = set(self.driver.execute_script(
+            "return [...document.querySelectorAll('[role=menu] [role^=menuitem]')].map(e => e.id)"))
+        self.assertEqual(every - reached, set())
+
     def test_a_bad_value_gets_the_command_lines_message_and_the_defaults(self):
         for query, message in (
                 ("?speed=warp", "--speed: 'warp' is not one of full, fast, medium, slow, crawl."),
