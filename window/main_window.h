@@ -36,6 +36,7 @@ public:
     void quit();
     // Recording the walk as an animation.
     RecordingActions& recordingActions() { return *recordings; }
+    PictureActions& pictureActions() { return *pictures; }
 
     // Whether the window at that zoom fits the available area of its screen.
     bool zoomFits(int factor) const;

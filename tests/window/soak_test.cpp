@@ -1,22 +1,31 @@
-// About a minute of seeded random presses and menu choices on the real window under the private
-// X server of xvfb_session.sh, with its window manager, while the walk runs and while it stands,
-// then a close while running.
+// About a minute (MORVANE_SOAK_SECONDS, which scripts/soak sets) of seeded random presses, menu
+// choices, recordings in both formats started and stopped and pictures saved, on the real window
+// under the private X server of xvfb_session.sh, with its window manager, while the walk runs and
+// while it stands, then a close while running. The memory is printed every ten seconds; every
+// file made decodes, and nothing else is left in their folder.
 
 #include "session/walk_session.h"
+#include "support/gif_reader.h"
+#include "support/webp_reader.h"
 #include "window/main_window.h"
+#include "window/picture_actions.h"
+#include "window/recording_actions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -79,11 +88,31 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
     long startKiB = 0;
     int presses = 0;
     int menuChoices = 0;
+    QTemporaryDir files;
+    QStringList made;
+    qint64 nextReport = 10'000;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < seconds * 1000) {
         if (startKiB == 0 && clock.elapsed() > 5000) startKiB = residentKiB();
-        if (dice() % 3 == 0) {
+        if (clock.elapsed() > nextReport) {
+            std::printf("soak: %lld s, resident %ld KiB\n", clock.elapsed() / 1000, residentKiB());
+            nextReport += 10'000;
+        }
+        const unsigned roll = dice() % 40;
+        RecordingActions& recordings = window.recordingActions();
+        if (roll == 0 && !recordings.isRecording()) {
+            const QString path = files.filePath(
+                QStringLiteral("r%1.%2").arg(made.size()).arg(dice() % 2 ? "gif" : "webp"));
+            ASSERT_TRUE(recordings.recordTo(path)) << path.toStdString();
+            made << path;
+        } else if (roll == 1 && recordings.isRecording()) {
+            ASSERT_TRUE(recordings.stopRecording());
+        } else if (roll == 2) {
+            const QString path = files.filePath(QStringLiteral("p%1.png").arg(made.size()));
+            ASSERT_TRUE(window.pictureActions().saveTo(path)) << path.toStdString();
+            made << path;
+        } else if (dice() % 3 == 0) {
             const std::size_t before = latencies.size();
             postPress();
             ++presses;
@@ -96,6 +125,26 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
         }
         QTest::qWait(static_cast<int>(5 + dice() % 60));
     }
+    if (window.recordingActions().isRecording()) {
+        ASSERT_TRUE(window.recordingActions().stopRecording());
+    }
+    for (const QString& path : made) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray contents = file.readAll();
+        const std::vector<std::uint8_t> bytes(contents.begin(), contents.end());
+        if (path.endsWith(QLatin1String(".gif")))
+            EXPECT_NE(GifReader(bytes).gif(), nullptr) << path.toStdString();
+        else if (path.endsWith(QLatin1String(".webp")))
+            EXPECT_TRUE(WebpReader(bytes).valid()) << path.toStdString();
+        else
+            EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    }
+    QStringList left = QDir(files.path()).entryList(QDir::Files);
+    for (const QString& path : made)
+        left.removeOne(QFileInfo(path).fileName());
+    EXPECT_TRUE(left.isEmpty()) << "left behind: " << left.join(QLatin1Char(' ')).toStdString();
+    std::printf("soak: %lld files made and decoded\n", static_cast<long long>(made.size()));
     // The presses answered, before a last click that leaves the walk running, which is not one.
     const std::size_t answered = latencies.size();
     if (!session.running()) button.click();
@@ -118,8 +167,11 @@ TEST(Soak, StaysResponsiveAndLeanUnderRandomUse) {
         latencies.back(), static_cast<long>(slow), startKiB, endKiB);
     EXPECT_EQ(qtWarnings, 0);
     EXPECT_EQ(answered, static_cast<std::size_t>(presses)) << "a press was lost";
+    // The encoders' threads leave their allocator arenas for the next recording's: glibc keeps up
+    // to eight a core, each holding a few MB of what it last held. A leak grows past that.
+    const long arenasKiB = 4096L * static_cast<long>(std::thread::hardware_concurrency());
     if (!sanitized && startKiB > 0) {
-        EXPECT_LT(endKiB - startKiB, 2048);
+        EXPECT_LT(endKiB - startKiB, made.isEmpty() ? 2048 : 8192 + arenasKiB);
     }
 }
 
