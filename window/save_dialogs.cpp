@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -26,11 +28,29 @@ QWidget* dialogParent(QWidget& window) {
     return &window;
 }
 
+namespace {
+
+// The dialog lists folders on a thread of Qt's own, and never fills in without one: on a machine
+// that cannot make a thread now, the reason, in the system's words, where the dialog would hang.
+QString threadProblem() {
+    try {
+        std::thread([] {}).join();
+        return {};
+    } catch (const std::system_error& error) {
+        return QString::fromStdString(error.code().message());
+    }
+}
+
+} // namespace
+
 // The dialog has hidden itself by the time it signals finished, so a message shown then is not
 // a child of a dialog on its way out, and comes up on top of the window.
 void askForFile(QWidget& window, const WalkSession& session, const SaveKind& kind,
                 const QString& title, QObject& receiver,
                 std::function<void(const QString&)> chosen) {
+    if (const QString why = threadProblem(); !why.isEmpty())
+        return showFileMessage(window, "fileDialogMessage", QMessageBox::Warning, title,
+                               QStringLiteral("The file dialog could not be opened."), why);
     QStringList filters;
     for (const FileFormatName& format : kind.formats)
         filters << QString::fromUtf8(format.filter);
