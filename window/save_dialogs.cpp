@@ -7,9 +7,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <atomic>
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -31,14 +33,14 @@ QWidget* dialogParent(QWidget& window) {
 namespace {
 
 // The dialog lists folders on a thread of Qt's own, and never fills in without one: on a machine
-// that cannot make a thread now, the reason, in the system's words, where the dialog would hang.
+// that cannot make such a thread now, the reason, where the dialog would hang. Qt says why a
+// thread could not start only on the terminal; the system refuses one for want of resources.
 QString threadProblem() {
-    try {
-        std::thread([] {}).join();
-        return {};
-    } catch (const std::system_error& error) {
-        return QString::fromStdString(error.code().message());
-    }
+    std::atomic<bool> ran = false;
+    const std::unique_ptr<QThread> probe(QThread::create([&ran] { ran = true; }));
+    probe->start();
+    probe->wait();
+    return ran ? QString() : qt_error_string(EAGAIN);
 }
 
 } // namespace
