@@ -2,6 +2,7 @@
 
 #include "app/printable.h"
 #include "design/backgrounds.h"
+#include "design/limits.h"
 #include "design/options.h"
 #include "design/speeds.h"
 #include "design/version.h"
@@ -181,8 +182,7 @@ private:
                "ends in .png), at "
                "--zoom if given, without a display, and exits.");
     QCommandLineOption passes{
-        text("passes"),
-        QStringLiteral("The passes --render runs: 1 to %1.").arg(CommandLine::largestPasses),
+        text("passes"), QStringLiteral("The passes --render runs: 1 to %1.").arg(largestPasses),
         text("n")};
     QCommandLineOption record{
         text("record"),
@@ -346,14 +346,14 @@ void Reader::readRender() {
         !given.isEmpty() && std::ranges::all_of(given, [](QChar c) { return c.isDigit(); });
     bool ok = false;
     command.passes = given.toLongLong(&ok);
-    if (digits && (!ok || command.passes > CommandLine::largestPasses))
+    if (digits && (!ok || command.passes > largestPasses))
         return refuse(QStringLiteral("--passes: '%1' is too many: %2 at the most.")
                           .arg(shortened(given))
-                          .arg(CommandLine::largestPasses));
+                          .arg(largestPasses));
     if (!digits || command.passes <= 0)
         return refuse(QStringLiteral("--passes: '%1' is not a whole number from 1 to %2.")
                           .arg(shortened(given))
-                          .arg(CommandLine::largestPasses));
+                          .arg(largestPasses));
     const QString path = parser.value(render);
     if (!formatOfPath(path.toStdString(), pictureFormats))
         return refuse(

@@ -33,8 +33,6 @@ struct CommandLine {
     // for so many seconds of simulated time, both at the zoom if one is given.
     QString renderPath;
     qint64 passes = 0;
-    // The most passes --render runs: some ten seconds of the walk's engine.
-    static constexpr qint64 largestPasses = 100'000'000;
     QString recordPath;
     double seconds = 0;
     // For --render and --record: the random source reseeds from a simulated clock starting here.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/limits.h"
 #include "record/encoding/animation_encoder.h"
 #include "record/save_file_output.h"
 
@@ -20,8 +21,8 @@ class AnimationRecording final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qint64 longestNs = 10LL * 60 * 1'000'000'000;
-    static constexpr quint64 largestBytes = 200ULL * 1000 * 1000;
+    static constexpr qint64 longestNs = longestRecordingNs;
+    static constexpr quint64 largestBytes = largestRecordingBytes;
 
     // The limit that ended a recording by itself, if one did.
     enum class Limit { none, length, size };

@@ -1,5 +1,6 @@
 #include "design/backgrounds.h"
 #include "design/layout.h"
+#include "design/limits.h"
 #include "design/menus.h"
 #include "design/options.h"
 #include "design/speeds.h"
@@ -65,9 +66,9 @@ std::string designJson() {
                ",\"rate\":" + std::to_string(speeds[i].passesPerSecond) + "}";
     }
     out += "],\"zooms\":{\"smallest\":" + std::to_string(smallestZoom) +
-           ",\"largest\":" + std::to_string(largestZoom) + "},\"client\":{\"width\":" +
-           std::to_string(clientWidth) + ",\"height\":" + std::to_string(clientHeight) +
-           "},\"controls\":[";
+           ",\"largest\":" + std::to_string(largestZoom) +
+           "},\"client\":{\"width\":" + std::to_string(clientWidth) +
+           ",\"height\":" + std::to_string(clientHeight) + "},\"controls\":[";
     for (std::size_t i = 0; i < controlPlaces.size(); ++i) {
         const ControlPlace& control = controlPlaces[i];
         if (i) out += ',';
@@ -76,15 +77,17 @@ std::string designJson() {
                ",\"width\":" + std::to_string(control.width) +
                ",\"height\":" + std::to_string(control.height) +
                ",\"fontPixels\":" + std::to_string(control.fontPixels) +
-               ",\"bold\":" + (control.bold ? "true" : "false") + ",\"text\":" + quoted(control.text) +
-               "}";
+               ",\"bold\":" + (control.bold ? "true" : "false") +
+               ",\"text\":" + quoted(control.text) + "}";
     }
-    out += "],\"runningText\":" + quoted(runningText) + ",\"standingText\":" +
-           quoted(standingText) + ",\"positionColour\":" + std::to_string(positionTextColour) +
-           ",\"menus\":{\"program\":" + menuOf(programMenu) + ",\"options\":" + menuOf(optionsMenu) +
-           ",\"drawSettings\":" + menuOf(drawSettingsMenu) + ",\"background\":" +
-           menuOf(backgroundMenu) + ",\"speed\":" + menuOf(speedMenu) + ",\"zoom\":" +
-           menuOf(zoomMenu) + ",\"fullScreen\":" + menuOf(fullScreenItem) + "}}";
+    out += "],\"runningText\":" + quoted(runningText) +
+           ",\"standingText\":" + quoted(standingText) +
+           ",\"positionColour\":" + std::to_string(positionTextColour) +
+           ",\"largestPasses\":" + std::to_string(largestPasses) +
+           ",\"menus\":{\"program\":" + menuOf(programMenu) +
+           ",\"options\":" + menuOf(optionsMenu) + ",\"drawSettings\":" + menuOf(drawSettingsMenu) +
+           ",\"background\":" + menuOf(backgroundMenu) + ",\"speed\":" + menuOf(speedMenu) +
+           ",\"zoom\":" + menuOf(zoomMenu) + ",\"fullScreen\":" + menuOf(fullScreenItem) + "}}";
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "design/backgrounds.h"
+#include "design/limits.h"
 #include "record/encoding/animation_encoder.h"
 #include "record/encoding/animation_output.h"
 #include "record/encoding/pace.h"
@@ -30,10 +31,6 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-// The longest recording and the largest file, as the program's.
-constexpr std::int64_t longestNs = 10LL * 60 * 1'000'000'000;
-constexpr std::uint64_t largestBytes = 200ULL * 1000 * 1000;
-
 // A recording of the page: its file, its encoder, and the picture it is given, which the page
 // writes the changed rows into before each frame.
 struct Recording {
@@ -55,7 +52,7 @@ bool begin(int format, int zoom, int background, Pace pace) {
                                  wordOf(backgroundColour(background))};
     recording->encoder = animationFormats[static_cast<std::size_t>(format)].makeEncoder(
         recording->file, canvas, pace);
-    recording->encoder->limitTo(largestBytes);
+    recording->encoder->limitTo(largestRecordingBytes);
     return true;
 }
 
@@ -127,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background
     const auto show = [&](std::int64_t deadline) {
         lastNs = std::max(lastNs, deadline);
         if (!encoder.show(walk.pixels.words(), walk.pixels.takeDirty(), lastNs)) return false;
-        limited = lastNs - startNs >= longestNs || encoder.full();
+        limited = lastNs - startNs >= longestRecordingNs || encoder.full();
         return true;
     };
     while (PageWalk::simulatedNow() < end && !limited) {

@@ -2,6 +2,7 @@
 // crash, and it asks for a run, help, the version, or is refused in one line and a pointer to the
 // help.
 #include "app/command_line.h"
+#include "design/limits.h"
 #include "fuzz/fuzz_check.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(command.text.size() < 1000);
     }
     if (!command.renderPath.isEmpty())
-        FUZZ_CHECK(command.passes >= 1 && command.passes <= CommandLine::largestPasses);
+        FUZZ_CHECK(command.passes >= 1 && command.passes <= largestPasses);
     if (!command.recordPath.isEmpty()) FUZZ_CHECK(command.seconds >= 0.1 && command.seconds <= 600);
     if (command.zoom) FUZZ_CHECK(*command.zoom >= 1 && *command.zoom <= 4);
     return 0;

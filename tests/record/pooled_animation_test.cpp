@@ -75,6 +75,18 @@ std::vector<std::uint32_t> plain(int n) {
 }
 constexpr DirtyBox everything{0, 0, surfaceWidth, surfaceHeight};
 
+// An animation in simulated time whose gate stands open, into memory.
+struct OpenAnimation {
+    explicit OpenAnimation(int scale)
+        : animation(output, scale, Pace::simulated, gate) {
+        gate.open();
+    }
+
+    MemoryOutput output;
+    Gate gate;
+    GatedAnimation animation;
+};
+
 } // namespace
 
 // In real time the walk never waits: while the encoder is behind, a picture merges into the one
@@ -102,10 +114,8 @@ TEST(PooledAnimation, InRealTimeAPictureMergesIntoTheNextWhileTheEncoderIsBehind
 // In simulated time the one who gives the pictures waits for room: every picture stands, in
 // order, whatever the encoder's pace.
 TEST(PooledAnimation, InSimulatedTimeEveryPictureStandsInOrder) {
-    MemoryOutput output;
-    Gate gate;
-    gate.open();
-    GatedAnimation animation(output, 4, Pace::simulated, gate);
+    OpenAnimation open(4);
+    auto& [output, gate, animation] = open;
     ASSERT_TRUE(animation.start(plain(0).data(), 0));
     constexpr int shows = 40;
     for (int n = 1; n <= shows; ++n)
@@ -122,10 +132,8 @@ TEST(PooledAnimation, InSimulatedTimeEveryPictureStandsInOrder) {
 // Changes are looked for only within the box a picture comes with: a change outside it is seen
 // only once a box holds it.
 TEST(PooledAnimation, ChangesAreLookedForOnlyWithinTheirBox) {
-    MemoryOutput output;
-    Gate gate;
-    gate.open();
-    GatedAnimation animation(output, 1, Pace::simulated, gate);
+    OpenAnimation open(1);
+    auto& [output, gate, animation] = open;
     ASSERT_TRUE(animation.start(plain(0).data(), 0));
     auto picture = plain(0);
     picture[10 * surfaceWidth + 10] = 0xFF000007;

@@ -10,19 +10,19 @@ std::string RecordingSurface::hex(ColourValue colour) {
 }
 
 void RecordingSurface::clear() {
-    journal.add("Cls");
+    journal.add("clear");
 }
 
 void RecordingSurface::dot(int x, int y, ColourValue colour) {
-    journal.add("PSet " + std::to_string(x) + " " + std::to_string(y) + " " + hex(colour));
+    journal.add("dot " + std::to_string(x) + " " + std::to_string(y) + " " + hex(colour));
 }
 
 void RecordingSurface::line(int x1, int y1, int x2, int y2, ColourValue colour) {
-    journal.add("Line " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
+    journal.add("line " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
                 " " + std::to_string(y2) + " " + hex(colour));
 }
 
 void RecordingSurface::setBackground(ColourValue colour) {
     backgroundColour = colour;
-    journal.add("BackColor " + hex(colour));
+    journal.add("background " + hex(colour));
 }

@@ -14,7 +14,8 @@ WebpReader::WebpReader(const std::vector<std::uint8_t>& bytes) {
         canvasWidth = static_cast<int>(info.canvas_width);
         canvasHeight = static_cast<int>(info.canvas_height);
         loops = static_cast<int>(info.loop_count);
-        backgroundColour = info.bgcolor;
+        backgroundColour =
+            WebPDemuxGetI(WebPAnimDecoderGetDemuxer(decoder), WEBP_FF_BACKGROUND_COLOR);
         decoded = true;
         while (WebPAnimDecoderHasMoreFrames(decoder)) {
             std::uint8_t* canvas = nullptr;

@@ -90,7 +90,7 @@ TEST(GoldenWalk, EverySettingReplaysTheRecordedTrace) {
     ASSERT_EQ(walked.size(), 72u);
     if (std::getenv("MORVANE_RECORD_GOLDEN")) {
         std::ofstream file(MORVANE_GOLDEN_WALK);
-        file << "# drawobject refreshmode pixelspacing colorset trace-digest final-state\n";
+        file << "# mark refresh spacing colours trace-digest final-state\n";
         for (const auto& line : walked)
             file << line << '\n';
         GTEST_SKIP() << "recorded " << MORVANE_GOLDEN_WALK;

@@ -114,7 +114,7 @@ TEST(Raster, LineLeavingTheAreaPaintsOnlyInside) {
     EXPECT_TRUE(marked(outside).empty());
 }
 
-TEST(Raster, BackColorErasesMarksAndClsKeepsIt) {
+TEST(Raster, ANewBackgroundErasesTheMarksAndClearKeepsIt) {
     Raster raster;
     raster.dot(100, 100, red);
     raster.line(0, 0, 319, 199, red);

@@ -14,8 +14,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::string pset(int x, int y, int palette) {
-    return "PSet " + std::to_string(x) + " " + std::to_string(y) + " " +
+std::string dotCall(int x, int y, int palette) {
+    return "dot " + std::to_string(x) + " " + std::to_string(y) + " " +
            RecordingSurface::hex(paletteColour(palette));
 }
 
@@ -78,7 +78,7 @@ TEST(EngineStep, MovesByTheHeadingTable) {
         rig.state.spacing = c.spacing;
         rig.random.then({wander(0), colour(9)});
         rig.step();
-        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100 + c.dx, 100 + c.dy, 9)});
+        EXPECT_EQ(rig.surfaceCalls(), Calls{dotCall(100 + c.dx, 100 + c.dy, 9)});
         EXPECT_EQ(rig.state.heading, c.heading);
         EXPECT_EQ(rig.state.colourIndex, 9);
     }
@@ -88,12 +88,12 @@ TEST(EngineStep, WanderChoiceGivesOneOrTwoMarks) {
     Rig once;
     once.random.then({wander(0), colour(1)});
     once.step();
-    EXPECT_EQ(once.surfaceCalls(), Calls{pset(101, 100, 1)});
+    EXPECT_EQ(once.surfaceCalls(), Calls{dotCall(101, 100, 1)});
 
     Rig twice;
     twice.random.then({wander(1), colour(1), colour(2)});
     twice.step();
-    EXPECT_EQ(twice.surfaceCalls(), (Calls{pset(101, 100, 1), pset(102, 100, 2)}));
+    EXPECT_EQ(twice.surfaceCalls(), (Calls{dotCall(101, 100, 1), dotCall(102, 100, 2)}));
     EXPECT_EQ(twice.state.heading, 3);
 }
 
@@ -101,8 +101,9 @@ TEST(EngineStep, FreshHeadingDrivesBothMovesInDrawOrder) {
     Rig rig;
     rig.random.then({wander(2), heading(4), colour(5), colour(6)});
     rig.step();
-    const Calls expected{"reseed",          "draw",   "draw", "reseed",         "draw",
-                         pset(101, 101, 5), "reseed", "draw", pset(102, 102, 6)};
+    const Calls expected{"reseed", "draw", "draw",
+                         "reseed", "draw", dotCall(101, 101, 5),
+                         "reseed", "draw", dotCall(102, 102, 6)};
     EXPECT_EQ(rig.journal.all(), expected);
     EXPECT_EQ(rig.state.heading, 4);
 }
@@ -111,7 +112,7 @@ TEST(EngineStep, FreshStopHeadingKeepsThePixelInPlace) {
     Rig rig;
     rig.random.then({wander(2), heading(7), colour(1), colour(2)});
     rig.step();
-    EXPECT_EQ(rig.surfaceCalls(), (Calls{pset(100, 100, 1), pset(100, 100, 2)}));
+    EXPECT_EQ(rig.surfaceCalls(), (Calls{dotCall(100, 100, 1), dotCall(100, 100, 2)}));
 }
 
 TEST(EngineStep, HeadingZeroIsPickedAgainBeforeEachMove) {
@@ -119,13 +120,13 @@ TEST(EngineStep, HeadingZeroIsPickedAgainBeforeEachMove) {
     rig.state.heading = 0;
     rig.random.then({wander(0), heading(0), colour(3)});
     rig.step();
-    EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100, 100, 3)});
+    EXPECT_EQ(rig.surfaceCalls(), Calls{dotCall(100, 100, 3)});
     EXPECT_EQ(rig.state.heading, 0);
 
     rig.journal.clear();
     rig.random.then({wander(2), heading(0), heading(0), colour(4), heading(1), colour(5)});
     rig.step();
-    EXPECT_EQ(rig.surfaceCalls(), (Calls{pset(100, 100, 4), pset(100, 99, 5)}));
+    EXPECT_EQ(rig.surfaceCalls(), (Calls{dotCall(100, 100, 4), dotCall(100, 99, 5)}));
     EXPECT_EQ(rig.state.heading, 1);
 }
 
@@ -150,8 +151,8 @@ TEST(EngineStep, WrapsToTheOppositeEdge) {
             rig.state.refresh = static_cast<Refresh>(refresh);
             rig.random.then({wander(0), colour(12)});
             rig.step();
-            Calls expected(refresh == 1 ? c.wraps : 0, "Cls");
-            expected.push_back(pset(c.wrappedX, c.wrappedY, 12));
+            Calls expected(refresh == 1 ? c.wraps : 0, "clear");
+            expected.push_back(dotCall(c.wrappedX, c.wrappedY, 12));
             EXPECT_EQ(rig.surfaceCalls(), expected);
         }
     }
@@ -163,8 +164,8 @@ TEST(EngineStep, RefreshAllTheTimeClearsBeforeEveryStepOnly) {
     rig.state.x = 320;
     rig.random.then({wander(1), colour(1), colour(2)});
     rig.step();
-    EXPECT_EQ(rig.journal.all().front(), "Cls");
-    EXPECT_EQ(rig.surfaceCalls(), (Calls{"Cls", pset(0, 100, 1), pset(1, 100, 2)}));
+    EXPECT_EQ(rig.journal.all().front(), "clear");
+    EXPECT_EQ(rig.surfaceCalls(), (Calls{"clear", dotCall(0, 100, 1), dotCall(1, 100, 2)}));
 }
 
 TEST(EngineStep, NeverRefreshingRecordsOnlyDots) {
@@ -177,9 +178,9 @@ TEST(EngineStep, NeverRefreshingRecordsOnlyDots) {
     for (int i = 0; i < 2000; ++i) {
         journal.clear();
         engine.step();
-        EXPECT_EQ(journal.count("Cls"), 0);
-        EXPECT_EQ(journal.count("Line"), 0);
-        const int dots = journal.count("PSet");
+        EXPECT_EQ(journal.count("clear"), 0);
+        EXPECT_EQ(journal.count("line"), 0);
+        const int dots = journal.count("dot");
         ASSERT_TRUE(dots == 1 || dots == 2) << dots << " dots in step " << i;
     }
 }
@@ -196,8 +197,8 @@ TEST(EngineStep, LinesStartAtARandomPointInsideTheArea) {
     const Calls expected{
         "reseed", "draw",
         "reseed", "draw",
-        "Cls",    "draw",
-        "draw",   "Line 319 199 0 100 " + RecordingSurface::hex(paletteColour(14))};
+        "clear",  "draw",
+        "draw",   "line 319 199 0 100 " + RecordingSurface::hex(paletteColour(14))};
     EXPECT_EQ(rig.journal.all(), expected);
 
     Rig origin;
@@ -206,7 +207,7 @@ TEST(EngineStep, LinesStartAtARandomPointInsideTheArea) {
     origin.random.thenRaw({0.0f, 0.0f});
     origin.step();
     EXPECT_EQ(origin.surfaceCalls(),
-              Calls{"Line 0 0 101 100 " + RecordingSurface::hex(paletteColour(2))});
+              Calls{"line 0 0 101 100 " + RecordingSurface::hex(paletteColour(2))});
 }
 
 TEST(EngineStep, ColourSetsPickTheirPaletteIndices) {
@@ -222,7 +223,7 @@ TEST(EngineStep, ColourSetsPickTheirPaletteIndices) {
         rig.random.then({wander(0), {c.outcome, c.of}});
         rig.step();
         EXPECT_EQ(rig.state.colourIndex, c.palette);
-        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(101, 100, c.palette)});
+        EXPECT_EQ(rig.surfaceCalls(), Calls{dotCall(101, 100, c.palette)});
     }
 }
 
@@ -233,14 +234,14 @@ TEST(EngineStep, CodesOutsideTheTablesChangeNothing) {
         rig.state.colourIndex = 7;
         rig.random.then({wander(0)});
         rig.step();
-        EXPECT_EQ(rig.journal.all(), (Calls{"reseed", "draw", "reseed", pset(101, 100, 7)}));
+        EXPECT_EQ(rig.journal.all(), (Calls{"reseed", "draw", "reseed", dotCall(101, 100, 7)}));
     }
     for (const int heading : {-1, 9}) {
         Rig rig;
         rig.state.heading = heading;
         rig.random.then({wander(0), colour(1)});
         rig.step();
-        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(100, 100, 1)});
+        EXPECT_EQ(rig.surfaceCalls(), Calls{dotCall(100, 100, 1)});
     }
     for (const int refresh : {0, 4}) {
         Rig rig;
@@ -248,7 +249,7 @@ TEST(EngineStep, CodesOutsideTheTablesChangeNothing) {
         rig.state.x = 320;
         rig.random.then({wander(0), colour(1)});
         rig.step();
-        EXPECT_EQ(rig.surfaceCalls(), Calls{pset(0, 100, 1)});
+        EXPECT_EQ(rig.surfaceCalls(), Calls{dotCall(0, 100, 1)});
     }
 }
 
@@ -262,7 +263,7 @@ TEST(EngineStep, BrightSetPaintsAboutOneMarkInThreeBlack) {
     TestWalkEngine engine(state, random, surface);
     for (int i = 0; i < 30000; ++i)
         engine.step();
-    const double marks = journal.count("PSet");
+    const double marks = journal.count("dot");
     int black = 0;
     for (const auto& entry : journal.all())
         black += entry.ends_with(RecordingSurface::hex(paletteColour(0)));

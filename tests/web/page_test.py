@@ -301,6 +301,7 @@ class Page(unittest.TestCase):
                 ("?record=a.gif", "--record needs --seconds: how long to record, 0.1 to 600."),
                 ("?record=a.bmp&seconds=2", "--record: 'a.bmp' does not end in .gif or .webp."),
                 ("?zoom=9&lines", "--zoom: '9' is not one of 1, 2, 3, 4."),
+                ("?passes=100000001", "--passes: '100000001' is too many: 100000000 at the most."),
                 ("?frog=1", "Unknown option 'frog'.")):
             with self.subTest(query=query):
                 self.open(query)

@@ -2,8 +2,6 @@
 // messages: ?seed=1029&speed=slow&lines&refresh=on-wrap&zoom=2.
 
 const largestSeed = (1n << 64n) - 1n;
-// The most passes the command line's --render runs.
-const largestPasses = 100000000;
 const decimal = /^([0-9]+(\.[0-9]*)?|\.[0-9]+)$/;
 
 // The values each setting takes, as the command line names them, and what each sets.
@@ -56,6 +54,7 @@ export function readRecipe(search, design) {
   }
   if (params.has("passes")) {
     const given = params.get("passes");
+    const largestPasses = design.largestPasses;
     if (/^[0-9]+$/.test(given) && BigInt(given) > BigInt(largestPasses))
       return { error: `--passes: '${given}' is too many: ${largestPasses} at the most.` };
     if (!/^[0-9]+$/.test(given) || Number(given) < 1)
