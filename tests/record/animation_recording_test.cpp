@@ -128,6 +128,21 @@ TEST_F(RecordingTest, ARecordingAtAZoomIsThePictureInExactBlocks) {
     }
 }
 
+// A player shows a WebP on the surface's background, whichever it is.
+TEST_F(RecordingTest, AWebpIsShownOnTheSurfacesBackground) {
+    for (const int background : {1, 2, 9}) {
+        session.setBackground(background);
+        const QString path = folder.filePath(QStringLiteral("on%1.webp").arg(background));
+        AnimationRecording recording(path, session);
+        ASSERT_TRUE(recording.start()) << background;
+        advance(second / 2);
+        ASSERT_TRUE(recording.finish()) << background;
+        const WebpReader webp(contentsOf(path));
+        ASSERT_TRUE(webp.valid()) << background;
+        EXPECT_EQ(webp.background(), session.raster().words()[0]) << background;
+    }
+}
+
 // A disk that fills up stops a recording of either format at once with the system's reason,
 // leaves nothing and keeps the older file; a name of neither format, or a pipe, starts nothing.
 TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
