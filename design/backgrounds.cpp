@@ -7,15 +7,20 @@ ColourValue backgroundColour(int choice) {
         .value_or(0);
 }
 
-std::vector<std::uint32_t> surfaceColours() {
-    std::vector<std::uint32_t> words;
+SurfaceColours surfaceColours(int background, Colours marks) {
+    SurfaceColours colours;
     const auto add = [&](ColourValue colour) {
+        auto& words = colours.words;
         if (std::find(words.begin(), words.end(), wordOf(colour)) == words.end())
             words.push_back(wordOf(colour));
     };
+    add(backgroundColour(background));
+    for (const int index : markColourIndices(marks))
+        add(paletteColour(index));
+    colours.inUse = colours.words.size();
     for (int index = 0; index < 16; ++index)
         add(paletteColour(index));
     for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice)
         add(backgroundColour(choice));
-    return words;
+    return colours;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "walk/colour.h"
+#include "walk/walk_state.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,11 @@ inline constexpr std::array<Background, 10> backgrounds{{
 
 // The colour of background 1..10.
 ColourValue backgroundColour(int choice);
-// Every colour the surface can show, as 0xFFRRGGBB words: the 16 palette colours, then each
-// background not among them.
-std::vector<std::uint32_t> surfaceColours();
+// Every colour the surface can show, as 0xFFRRGGBB words, the likeliest first: those a walk on
+// the background with marks of the colour set shows (inUse of them: the background, then the
+// set's), then the rest of the 16 palette colours, then the other backgrounds.
+struct SurfaceColours {
+    std::vector<std::uint32_t> words;
+    std::size_t inUse;
+};
+SurfaceColours surfaceColours(int background, Colours marks);

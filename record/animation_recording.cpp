@@ -32,8 +32,12 @@ bool AnimationRecording::start() {
         return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
     const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
-    const AnimationCanvas canvas{Raster::width, Raster::height, zoom, surfaceColours(),
-                                 wordOf(backgroundColour(session.background()))};
+    const SurfaceColours colours =
+        surfaceColours(session.background(), session.walkState().colours);
+    const AnimationCanvas canvas{Raster::width,  Raster::height,
+                                 zoom,           colours.words,
+                                 colours.inUse,  wordOf(backgroundColour(session.background())),
+                                 session.speed()};
     animation = entryOf(*format, animationFormats)->makeEncoder(output, canvas, pace);
     animation->limitTo(largestBytes);
     startNs = lastNs = session.now();

@@ -6,6 +6,8 @@
 #include "walk/uniform_random.h"
 #include "walk/walk_state.h"
 
+#include <cstddef>
+
 // The engine step: moves the main pixel by its heading once or twice and leaves a mark after
 // each move. It owns nothing; state, random source and surface belong to its caller.
 //
@@ -111,12 +113,13 @@ private:
     // Reseeds, then picks the palette index of the next mark from the colour set.
     MORVANE_ALWAYS_INLINE void pickColour() {
         random.reseed();
-        if (colours == Colours::wholePalette) colourIndex = random.below(16);
-        if (colours == Colours::whiteAndYellow) {
-            colourIndex = random.below(3);
-            if (colourIndex == 1) colourIndex = 14;
-            if (colourIndex == 2) colourIndex = 15;
-        }
+        constexpr int wholeCount = static_cast<int>(wholePaletteIndices.size());
+        constexpr int brightCount = static_cast<int>(whiteAndYellowIndices.size());
+        if (colours == Colours::wholePalette)
+            colourIndex = wholePaletteIndices[static_cast<std::size_t>(random.below(wholeCount))];
+        if (colours == Colours::whiteAndYellow)
+            colourIndex =
+                whiteAndYellowIndices[static_cast<std::size_t>(random.below(brightCount))];
     }
 
     // A position that left the area jumps to the opposite edge; both axes may jump in one call.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <span>
+
 class UniformRandom;
 
 // What a mark is. The values are the design's codes, as stored and given.
@@ -9,6 +12,15 @@ enum class Refresh { onWrap = 1, everyStep = 2, never = 3 };
 // Which colours the marks take: the whole 16-colour palette, or bright white, bright yellow and
 // black.
 enum class Colours { wholePalette = 1, whiteAndYellow = 2 };
+
+// The palette indices each colour set's marks take, one at random for each mark.
+inline constexpr std::array<int, 16> wholePaletteIndices{0, 1, 2,  3,  4,  5,  6,  7,
+                                                         8, 9, 10, 11, 12, 13, 14, 15};
+inline constexpr std::array<int, 3> whiteAndYellowIndices{0, 14, 15};
+constexpr std::span<const int> markColourIndices(Colours colours) {
+    if (colours == Colours::whiteAndYellow) return whiteAndYellowIndices;
+    return wholePaletteIndices;
+}
 
 // The walk as it stands between two steps: where the main pixel is, where it heads, the colour
 // of its next mark, and the settings the step follows.

@@ -1,5 +1,7 @@
 #include "design/backgrounds.h"
 #include "design/limits.h"
+#include "design/options.h"
+#include "design/speeds.h"
 #include "record/encoding/animation_encoder.h"
 #include "record/encoding/animation_output.h"
 #include "record/encoding/pace.h"
@@ -45,11 +47,14 @@ struct Recording {
 
 std::unique_ptr<Recording> recording;
 
-bool begin(int format, int zoom, int background, Pace pace) {
+bool begin(int format, int zoom, int background, Colours marks, int passesPerSecond, Pace pace) {
     if (format < 0 || format >= static_cast<int>(animationFormats.size())) return false;
     recording = std::make_unique<Recording>();
-    const AnimationCanvas canvas{Raster::width, Raster::height, zoom, surfaceColours(),
-                                 wordOf(backgroundColour(background))};
+    const SurfaceColours colours = surfaceColours(background, marks);
+    const AnimationCanvas canvas{Raster::width,  Raster::height,
+                                 zoom,           colours.words,
+                                 colours.inUse,  wordOf(backgroundColour(background)),
+                                 passesPerSecond};
     recording->encoder = animationFormats[static_cast<std::size_t>(format)].makeEncoder(
         recording->file, canvas, pace);
     recording->encoder->limitTo(largestRecordingBytes);
@@ -66,9 +71,13 @@ bool failed() {
 extern "C" {
 
 // Makes a recording of the page's walk as it runs: format 0 a GIF, 1 a WebP, at the zoom, on
-// background 1..10. False for another format.
-EMSCRIPTEN_KEEPALIVE int recordingMake(int format, int zoom, int background) {
-    return begin(format, zoom, background, Pace::realTime);
+// background 1..10, with marks of the colour set's code, at the passes a second of a speed.
+// False for another format, set or rate.
+EMSCRIPTEN_KEEPALIVE int recordingMake(int format, int zoom, int background, int colours,
+                                       int passesPerSecond) {
+    if (!choiceOf(groupOf(Setting::colours), colours) || !speedOf(passesPerSecond)) return 0;
+    return begin(format, zoom, background, static_cast<Colours>(colours), passesPerSecond,
+                 Pace::realTime);
 }
 
 // Starts the recording from the picture written into recordingPicture(), shown from the time
@@ -109,8 +118,10 @@ EMSCRIPTEN_KEEPALIVE int recordingFinish(double timeNs) {
 // that the file is the program's, byte for byte. False when it could not be written;
 // recordingCutShort() says whether a limit ended it before its time.
 EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background, double seconds) {
-    if (!begin(format, zoom, background, Pace::simulated)) return 0;
     PageWalk& walk = pageWalk();
+    if (!begin(format, zoom, background, walk.state.colours, walk.turns.schedule().passRate(),
+               Pace::simulated))
+        return 0;
     AnimationEncoder& encoder = *recording->encoder;
     const std::int64_t startNs = PageWalk::simulatedNow();
     std::int64_t lastNs = startNs;

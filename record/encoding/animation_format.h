@@ -19,13 +19,17 @@ enum class Pace;
 enum class FileFormat { png, gif, webp };
 
 // The pictures of an animation: width x height words, each pixel shown as a scale x scale block;
-// every colour they may show and the colour behind them, as 0xFFRRGGBB words.
+// every colour they may show, the likeliest first, of which the first coloursInUse are those the
+// walk's settings show as it starts; the colour behind them, as 0xFFRRGGBB words; and the walk's
+// passes a second as it starts, fullSpeed (0) for as many as it can.
 struct AnimationCanvas {
     int width;
     int height;
     int scale;
     std::vector<std::uint32_t> colours;
+    std::size_t coloursInUse;
     std::uint32_t background;
+    int passesPerSecond;
 };
 
 // The encoder of an animation format for the canvas' pictures.

@@ -3,6 +3,7 @@
 #include "record/gif/gif_frame.h"
 #include "record/gif/gif_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <gif_lib.h>
 #include <utility>
@@ -14,11 +15,12 @@ constexpr std::int64_t nsPerCs = 10'000'000;
 } // namespace
 
 GifAnimation::GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width,
-                           int height, int scale)
+                           int height, int scale, std::size_t screenColours)
     : PooledAnimation(output, width, height, scale, Pace::simulated,
                       {nsPerCs, GifFrame::shortestDelayCs, GifFrame::shortestDelayCs})
     , palette(std::move(palette))
-    , index(this->palette) {}
+    , index(this->palette)
+    , screenBits(GifStream::bitsFor(std::min(screenColours, this->palette.size()))) {}
 
 // The frames being encoded use the palette and its index.
 GifAnimation::~GifAnimation() {
@@ -27,7 +29,7 @@ GifAnimation::~GifAnimation() {
 
 // The screen, the palette and the NETSCAPE2.0 extension that loops forever.
 bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
-    GifStream stream(width() * scale(), height() * scale(), palette);
+    GifStream stream(width() * scale(), height() * scale(), palette, screenBits);
     const std::array<GifByteType, 3> loop{1, 0, 0};
     GifFileType* gif = stream.gif();
     return gif && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
@@ -37,7 +39,7 @@ bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
 }
 
 std::unique_ptr<FramePool::Job> GifAnimation::jobFor(FrameChange change) const {
-    return std::make_unique<GifFrame>(palette, index, width(), height(), scale(),
+    return std::make_unique<GifFrame>(palette, index, screenBits, width(), height(), scale(),
                                       std::move(change));
 }
 

@@ -4,11 +4,12 @@
 #include "record/encoding/pooled_animation.h"
 #include "record/gif/palette_index.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// An animated GIF of a picture: GIF89a, looping forever, one exact global palette, a first
+// An animated GIF of a picture: GIF89a, looping forever, an exact global palette, a first
 // frame of the whole picture, then frames of only the changed rectangle, each pixel a scale x
 // scale block. Delays are whole hundredths of a second with the remainder carried, so the
 // playing time follows the recorded time to within 1/100 s; a change less than 2/100 s after
@@ -17,10 +18,12 @@
 // words, rows of width words; times are nanoseconds on any clock.
 class GifAnimation final : public PooledAnimation {
 public:
-    // The palette holds every colour the picture can show, 256 at most; pictures are width x
-    // height words.
+    // The palette holds every colour the picture can show, 256 at most, the likeliest first:
+    // the screen's table holds the first screenColours entries (rounded up to a power of two;
+    // all of them by default), and a frame that needs another brings a table of its own.
+    // Pictures are width x height words.
     GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width = 320,
-                 int height = 200, int scale = 1);
+                 int height = 200, int scale = 1, std::size_t screenColours = SIZE_MAX);
     ~GifAnimation() override;
 
 private:
@@ -31,4 +34,5 @@ private:
 
     std::vector<std::uint32_t> palette;
     PaletteIndex index;
+    int screenBits;
 };

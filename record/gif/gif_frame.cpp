@@ -13,12 +13,21 @@ namespace {
 // Marks an unchanged pixel to be written transparent, before the transparent entry is known.
 constexpr std::uint8_t hiddenMark = 255;
 
+// What codes of this many bytes cost in a file: each block of 255 bytes or fewer has a length.
+std::size_t blockedSize(std::size_t codeBytes) {
+    return codeBytes + (codeBytes + 254) / 255;
+}
+
+// A frame of up to this many pixels at scale tries its ways at scale; a larger one at scale 1.
+constexpr std::size_t largestTrialAtScale = 65'536;
+
 } // namespace
 
-GifFrame::GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex& index, int width,
-                   int height, int scale, FrameChange change)
+GifFrame::GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex& index,
+                   int screenBits, int width, int height, int scale, FrameChange change)
     : palette(palette)
     , index(index)
+    , screenBits(screenBits)
     , width(width)
     , height(height)
     , scale(scale)
@@ -26,30 +35,39 @@ GifFrame::GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex
 
 // Every way of writing the unchanged pixels is tried where a frame has some, and the smallest
 // frame is kept: which compresses best depends on the frame. A trial stops as soon as it is
-// larger than the best so far. At a larger scale the ways are ranked at scale 1, where they cost
-// a fraction as much, and only the best is written at scale. A hurried frame takes the way that
-// most often wins without trying the others.
+// larger than the best so far. A large frame at a larger scale has its ways ranked at scale 1,
+// where they cost a fraction as much, and only the best is coded at scale. A hurried frame
+// takes the way that is fastest without trying the others.
 bool GifFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
-    // With 256 colours no entry is spare to mark the hidden pixels, nor to show them.
-    if (change.first() || palette.size() > hiddenMark)
-        return encodeWith(Unchanged::asTheyAre, scale, SIZE_MAX, bytes, why) == Result::written;
-    if (change.hurried)
-        return encodeWith(Unchanged::allTransparent, scale, SIZE_MAX, bytes, why) ==
-               Result::written;
-    const int trialScale = 1;
-    Unchanged best = Unchanged::allTransparent;
-    std::vector<std::uint8_t> trial;
-    std::size_t smallest = SIZE_MAX;
-    for (const Unchanged unchanged : {Unchanged::allTransparent, Unchanged::transparent,
-                                      Unchanged::transparentAround, Unchanged::asTheyAre}) {
-        const Result result = encodeWith(unchanged, trialScale, smallest, trial, why);
-        if (result == Result::failed) return false;
-        if (result == Result::tooLarge) continue;
-        smallest = trial.size();
-        best = unchanged;
-        if (scale == trialScale) bytes.swap(trial);
+    // With 256 colours no entry is spare to mark the hidden pixels.
+    if (change.first() || palette.size() > hiddenMark || change.hurried) {
+        const auto way = change.first() || palette.size() > hiddenMark ? Unchanged::asTheyAre
+                                                                       : Unchanged::allTransparent;
+        const Entries box = entriesFor(way);
+        return write(box, codesOf(box, scale, SIZE_MAX), bytes, why);
     }
-    return scale == trialScale || encodeWith(best, scale, SIZE_MAX, bytes, why) == Result::written;
+    const std::size_t scaledPixels =
+        coloursOfBox().size() * static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
+    const int trialScale = scaledPixels <= largestTrialAtScale ? scale : 1;
+    Entries best;
+    std::vector<std::uint8_t> bestCodes;
+    std::size_t smallest = SIZE_MAX;
+    for (const Unchanged unchanged :
+         {Unchanged::eitherWayLookingAhead, Unchanged::eitherWay, Unchanged::transparent,
+          Unchanged::transparentAround, Unchanged::asTheyAre}) {
+        Entries box = entriesFor(unchanged);
+        if (smallest != SIZE_MAX && box.tableBytes() >= smallest) continue;
+        const std::size_t limit = smallest == SIZE_MAX ? SIZE_MAX : smallest - box.tableBytes();
+        std::vector<std::uint8_t> codes = codesOf(box, trialScale, limit);
+        if (codes.empty()) continue;
+        const std::size_t size = blockedSize(codes.size()) + box.tableBytes();
+        if (size >= smallest) continue;
+        smallest = size;
+        best = std::move(box);
+        bestCodes = std::move(codes);
+    }
+    if (trialScale != scale) bestCodes = codesOf(best, scale, SIZE_MAX);
+    return write(best, bestCodes, bytes, why);
 }
 
 // An unchanged pixel may be written as it is where that goes on a run, which costs the
@@ -79,82 +97,128 @@ void GifFrame::hide(std::vector<std::uint8_t>& entries) const {
     }
 }
 
-// The transparent entry is the first of the palette's table that no pixel of the frame shows;
-// where the frame shows every one, its pixels are written as they are. The codes are as wide as
-// the largest entry the frame uses needs: the narrower the codes, the smaller the frame.
-GifFrame::Result GifFrame::encodeWith(Unchanged unchanged, int scale, std::size_t limit,
-                                      std::vector<std::uint8_t>& bytes, std::string& why) const {
-    const DirtyBox& box = change.box;
-    const auto boxWidth = static_cast<std::size_t>(box.right - box.left);
-    const auto boxHeight = static_cast<std::size_t>(box.bottom - box.top);
-    std::vector<std::uint8_t> entries(coloursOfBox().size());
+// The transparent entry is the first that no changed pixel of the frame shows: an unchanged
+// pixel of that entry looks the same transparent. The codes are as wide as the largest entry
+// the frame uses needs, the narrower the smaller; a frame whose entries the screen's table
+// lacks brings a table of its own, as small as they allow.
+GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
+    Entries box;
+    box.entries.resize(coloursOfBox().size());
     switch (unchanged) {
     case Unchanged::asTheyAre:
-        entries = coloursOfBox();
+        box.entries = coloursOfBox();
         break;
     case Unchanged::transparent:
-        hide<Unchanged::transparent>(entries);
+        hide<Unchanged::transparent>(box.entries);
         break;
     case Unchanged::transparentAround:
-        hide<Unchanged::transparentAround>(entries);
+        hide<Unchanged::transparentAround>(box.entries);
         break;
     case Unchanged::allTransparent:
-        hide<Unchanged::allTransparent>(entries);
+    case Unchanged::eitherWay:
+    case Unchanged::eitherWayLookingAhead:
+        hide<Unchanged::allTransparent>(box.entries);
         break;
     }
+    box.lookingAhead = unchanged == Unchanged::eitherWayLookingAhead;
+    box.either = box.lookingAhead || unchanged == Unchanged::eitherWay;
     std::array<bool, 256> shown{};
-    for (const std::uint8_t entry : entries)
+    for (const std::uint8_t entry : box.entries)
         shown[entry] = true;
-    const bool anyHidden = shown[hiddenMark];
-    shown[hiddenMark] = false;
-    const auto tableSize = std::size_t{1} << GifStream::bitsFor(palette.size() + 1);
-    const auto transparentIndex = static_cast<std::uint8_t>(
-        std::find(shown.begin(), shown.begin() + tableSize, false) - shown.begin());
-    const bool sparse = anyHidden && transparentIndex < tableSize;
-    if (!sparse && anyHidden) {
-        entries = coloursOfBox();
-        for (const std::uint8_t entry : entries)
+    if (box.either)
+        for (const std::uint8_t entry : coloursOfBox())
             shown[entry] = true;
+    if (unchanged != Unchanged::asTheyAre) {
+        std::array<bool, 256> changed{};
+        const std::vector<std::uint8_t>& colours = coloursOfBox();
+        for (std::size_t at = 0; at < colours.size(); ++at)
+            if (change.now[at] != change.before[at]) changed[colours[at]] = true;
+        box.transparent =
+            static_cast<int>(std::find(changed.begin(), changed.end(), false) - changed.begin());
+        std::replace(box.entries.begin(), box.entries.end(), hiddenMark,
+                     static_cast<std::uint8_t>(box.transparent));
+        shown[hiddenMark] = false;
+        shown[static_cast<std::size_t>(box.transparent)] = true;
     }
-    std::uint8_t largest = sparse ? transparentIndex : 0;
-    for (std::size_t entry = 0; entry < palette.size(); ++entry)
-        if (shown[entry]) largest = std::max(largest, static_cast<std::uint8_t>(entry));
-    if (sparse) std::replace(entries.begin(), entries.end(), hiddenMark, transparentIndex);
+    for (std::size_t entry = 0; entry < shown.size(); ++entry)
+        if (shown[entry]) box.largest = static_cast<std::uint8_t>(entry);
+    const int bits = GifStream::bitsFor(std::size_t{box.largest} + 1);
+    if (bits > screenBits) box.tableBits = bits;
+    return box;
+}
 
-    GifStream stream(width * scale, height * scale, palette, limit);
+std::vector<std::uint8_t> GifFrame::codesOf(const Entries& box, int scale,
+                                            std::size_t limit) const {
+    std::vector<std::uint8_t> best = codesWith(box, scale, limit, GifCodes::FullTable::cleared);
+    if (change.hurried) return best;
+    std::vector<std::uint8_t> kept =
+        codesWith(box, scale, best.empty() ? limit : best.size() - 1, GifCodes::FullTable::kept);
+    return kept.empty() ? best : kept;
+}
+
+std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std::size_t limit,
+                                              GifCodes::FullTable full) const {
+    const auto boxWidth = static_cast<std::size_t>(change.box.right - change.box.left);
+    GifCodes codes(GifCodes::codeSizeFor(box.largest), full, limit);
+    const std::vector<std::uint8_t>& colours = coloursOfBox();
+    std::vector<std::uint8_t> line(boxWidth * static_cast<std::size_t>(scale));
+    std::vector<std::uint8_t> others(box.either ? line.size() : 0);
+    bool going = true;
+    for (std::size_t start = 0; going && start < box.entries.size(); start += boxWidth) {
+        const std::uint8_t* row = box.entries.data() + start;
+        const std::uint8_t* own = colours.data() + start;
+        if (scale == 1) {
+            going = box.either ? codes.addEither(row, own, boxWidth, box.lookingAhead)
+                               : codes.add(row, boxWidth);
+            continue;
+        }
+        for (std::size_t x = 0; x < boxWidth; ++x) {
+            std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, row[x]);
+            if (box.either)
+                std::fill_n(others.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, own[x]);
+        }
+        for (int copy = 0; going && copy < scale; ++copy)
+            going = box.either
+                        ? codes.addEither(line.data(), others.data(), line.size(), box.lookingAhead)
+                        : codes.add(line.data(), line.size());
+    }
+    return codes.finish();
+}
+
+bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
+                     std::vector<std::uint8_t>& bytes, std::string& why) const {
+    GifStream stream(width * scale, height * scale, palette, screenBits);
     GifFileType* gif = stream.gif();
     if (!gif) {
         why = stream.problem();
-        return Result::failed;
+        return false;
     }
-    stream.setCodeSizeFor(largest);
+    stream.setCodeSize(GifCodes::codeSizeFor(box.largest));
+    ColorMapObject* table = box.tableBits ? GifStream::tableOf(palette, box.tableBits) : nullptr;
+    if (box.tableBits && !table) {
+        why = "out of memory";
+        return false;
+    }
     const int delay = static_cast<int>(
         std::clamp<std::int64_t>(change.until - change.since, shortestDelayCs, 65535));
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay,
-                                 sparse ? transparentIndex : NO_TRANSPARENT_COLOR};
+                                 box.transparent >= 0 ? box.transparent : NO_TRANSPARENT_COLOR};
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());
-    const int lineWidth = static_cast<int>(boxWidth) * scale;
-    bool written = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) == GIF_OK &&
-                   EGifPutImageDesc(gif, box.left * scale, box.top * scale, lineWidth,
-                                    static_cast<int>(boxHeight) * scale, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> line(static_cast<std::size_t>(lineWidth));
-    for (std::size_t y = 0; written && y < boxHeight; ++y) {
-        const std::uint8_t* row = entries.data() + y * boxWidth;
-        for (std::size_t x = 0; x < boxWidth; ++x)
-            std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, row[x]);
-        for (int copy = 0; written && copy < scale; ++copy)
-            written = EGifPutLine(gif, line.data(), lineWidth) == GIF_OK;
-    }
-    if (stream.overLimit()) return Result::tooLarge;
+    const DirtyBox& at = change.box;
+    const bool written =
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension.data()) == GIF_OK &&
+        EGifPutImageDesc(gif, at.left * scale, at.top * scale, (at.right - at.left) * scale,
+                         (at.bottom - at.top) * scale, false, table) == GIF_OK &&
+        stream.putCodes(codes);
+    GifFreeMapObject(table);
     if (!written) {
         why = GifErrorString(gif->Error);
-        return Result::failed;
+        return false;
     }
-    if (stream.take(stream.screenEnd(), bytes)) return Result::written;
-    if (stream.overLimit()) return Result::tooLarge;
+    if (stream.take(stream.screenEnd(), bytes)) return true;
     why = stream.problem();
-    return Result::failed;
+    return false;
 }
 
 const std::vector<std::uint8_t>& GifFrame::coloursOfBox() const {

@@ -2,6 +2,7 @@
 
 #include "record/encoding/frame_pool.h"
 #include "record/encoding/pooled_animation.h"
+#include "record/gif/gif_codes.h"
 #include "record/gif/palette_index.h"
 
 #include <cstdint>
@@ -14,9 +15,10 @@
 // the way that makes the smallest frame is kept.
 class GifFrame final : public FramePool::Job {
 public:
-    // The palette and its index outlive the frame; the picture is width x height at scale 1.
-    GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex& index, int width,
-             int height, int scale, FrameChange change);
+    // The palette and its index outlive the frame; the screen's table holds the palette's first
+    // 2^screenBits entries. The picture is width x height at scale 1.
+    GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex& index, int screenBits,
+             int width, int height, int scale, FrameChange change);
 
     bool encode(std::vector<std::uint8_t>& bytes, std::string& why) override;
 
@@ -24,23 +26,48 @@ public:
     static constexpr int shortestDelayCs = 2;
 
 private:
-    // How the pixels that did not change are written.
-    enum class Unchanged { asTheyAre, transparent, transparentAround, allTransparent };
+    // How the pixels that did not change are written: the either ways leave each to the
+    // compression.
+    enum class Unchanged {
+        asTheyAre,
+        transparent,
+        transparentAround,
+        allTransparent,
+        eitherWay,
+        eitherWayLookingAhead
+    };
 
-    enum class Result { written, tooLarge, failed };
+    // The box's palette entries as a way writes them, and the table they need.
+    struct Entries {
+        std::vector<std::uint8_t> entries;
+        int transparent = -1;
+        bool either = false;
+        bool lookingAhead = false;
+        std::uint8_t largest = 0;
+        // The bits of the frame's own table; 0 when the screen's serves.
+        int tableBits = 0;
+        // What the frame costs beyond the codes: its own table's bytes.
+        std::size_t tableBytes() const { return tableBits ? std::size_t{3} << tableBits : 0; }
+    };
 
+    // The entries of the box written that way.
+    Entries entriesFor(Unchanged unchanged) const;
     // Marks the unchanged pixels to be written transparent in the box's entries.
     template <Unchanged unchanged> void hide(std::vector<std::uint8_t>& entries) const;
     // The palette entry of each pixel of the box, found once for every way of writing it.
     const std::vector<std::uint8_t>& coloursOfBox() const;
-
-    // Encodes the frame at the scale with its unchanged pixels written so, unless its bytes
-    // would come to more than the limit.
-    Result encodeWith(Unchanged unchanged, int scale, std::size_t limit,
-                      std::vector<std::uint8_t>& bytes, std::string& why) const;
+    // The packed LZW codes of the entries at the scale, the smaller of a table emptied and a
+    // table kept once full (only the first for a hurried frame); empty past limit bytes.
+    std::vector<std::uint8_t> codesOf(const Entries& box, int scale, std::size_t limit) const;
+    std::vector<std::uint8_t> codesWith(const Entries& box, int scale, std::size_t limit,
+                                        GifCodes::FullTable full) const;
+    // The frame's bytes: its delay and transparency, its place, its table, its codes.
+    bool write(const Entries& box, const std::vector<std::uint8_t>& codes,
+               std::vector<std::uint8_t>& bytes, std::string& why) const;
 
     const std::vector<std::uint32_t>& palette;
     const PaletteIndex& index;
+    int screenBits;
     int width;
     int height;
     int scale;

@@ -1,6 +1,7 @@
 #include "record/gif/gif_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <gif_lib.h>
 #include <utility>
 
@@ -11,9 +12,18 @@ int GifStream::bitsFor(std::size_t colours) {
     return bits;
 }
 
-GifStream::GifStream(int width, int height, const std::vector<std::uint32_t>& palette,
-                     std::size_t limit)
-    : limit(limit) {
+ColorMapObject* GifStream::tableOf(const std::vector<std::uint32_t>& palette, int bits) {
+    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    if (!map) return nullptr;
+    const std::size_t shown = std::min(palette.size(), std::size_t{1} << bits);
+    for (std::size_t i = 0; i < shown; ++i)
+        map->Colors[i] = {static_cast<GifByteType>(palette[i] >> 16 & 0xFF),
+                          static_cast<GifByteType>(palette[i] >> 8 & 0xFF),
+                          static_cast<GifByteType>(palette[i] & 0xFF)};
+    return map;
+}
+
+GifStream::GifStream(int width, int height, const std::vector<std::uint32_t>& palette, int bits) {
     int error = 0;
     file = EGifOpen(this, &GifStream::output, &error);
     if (!file) {
@@ -21,18 +31,12 @@ GifStream::GifStream(int width, int height, const std::vector<std::uint32_t>& pa
         return;
     }
     EGifSetGifVersion(file, true);
-    // Room for one entry more than the palette's, so that a frame that shows every colour of the
-    // palette still has one to spare for its transparent pixels.
-    const int bits = bitsFor(std::min<std::size_t>(palette.size() + 1, 256));
-    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    ColorMapObject* map = tableOf(palette, bits);
     if (!map) {
         reason = "out of memory";
+        EGifCloseFile(std::exchange(file, nullptr), nullptr);
         return;
     }
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        map->Colors[i] = {static_cast<GifByteType>(palette[i] >> 16 & 0xFF),
-                          static_cast<GifByteType>(palette[i] >> 8 & 0xFF),
-                          static_cast<GifByteType>(palette[i] & 0xFF)};
     const bool described = EGifPutScreenDesc(file, width, height, bits, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!described) {
@@ -43,11 +47,25 @@ GifStream::GifStream(int width, int height, const std::vector<std::uint32_t>& pa
     afterScreen = written.size();
 }
 
-// giflib sizes an image's codes by the bits of the palette it uses, the screen's here: what the
-// image's own code size byte then says. The screen's description is written already.
-void GifStream::setCodeSizeFor(std::uint8_t largest) {
-    if (file && file->SColorMap)
-        file->SColorMap->BitsPerPixel = std::max(2, bitsFor(std::size_t{largest} + 1));
+// giflib writes an image's code size byte from the bits of the table it uses, the screen's
+// here, whose description is written already.
+void GifStream::setCodeSize(int codeSize) {
+    if (file && file->SColorMap) file->SColorMap->BitsPerPixel = codeSize;
+}
+
+// giflib passes codes made elsewhere through as they are, in blocks of up to 255 bytes that
+// each begin with their length, and ends them with an empty block.
+bool GifStream::putCodes(const std::vector<std::uint8_t>& codes) {
+    std::array<GifByteType, 256> block{};
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, codes.size() - at);
+        block[0] = static_cast<GifByteType>(length);
+        std::copy_n(codes.begin() + static_cast<std::ptrdiff_t>(at), length, block.begin() + 1);
+        if ((at == 0 ? EGifPutCode(file, 0, block.data()) : EGifPutCodeNext(file, block.data())) !=
+            GIF_OK)
+            return false;
+    }
+    return EGifPutCodeNext(file, nullptr) == GIF_OK;
 }
 
 GifStream::~GifStream() {
@@ -56,11 +74,6 @@ GifStream::~GifStream() {
 
 int GifStream::output(GifFileType* gif, const std::uint8_t* bytes, int count) {
     auto& self = *static_cast<GifStream*>(gif->UserData);
-    const std::size_t after = self.written.size() - self.afterScreen;
-    if (self.afterScreen && after + static_cast<std::size_t>(count) > self.limit) {
-        self.pastLimit = true;
-        return 0;
-    }
     self.written.insert(self.written.end(), bytes, bytes + count);
     return count;
 }
@@ -72,8 +85,6 @@ bool GifStream::take(std::size_t from, std::vector<std::uint8_t>& bytes) {
         reason = GifErrorString(error);
         return false;
     }
-    // giflib does not see whether its trailer was written.
-    if (pastLimit) return false;
     written.pop_back(); // the trailer
     bytes.assign(written.begin() + static_cast<std::ptrdiff_t>(from), written.end());
     return true;

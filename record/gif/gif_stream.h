@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+struct ColorMapObject;
 struct GifFileType;
 
 // A GIF that giflib writes into memory: the screen's size and palette, then whatever is put
@@ -12,29 +13,30 @@ struct GifFileType;
 // as each image is an LZW stream of its own.
 class GifStream final {
 public:
-    // The palette holds 256 colours at most, as 0xFFRRGGBB words. Writing stops, and giflib
-    // fails, once what follows the screen's description and palette would pass limit bytes.
-    GifStream(int width, int height, const std::vector<std::uint32_t>& palette,
-              std::size_t limit = SIZE_MAX);
+    // The screen's table holds the first 2^bits colours of the palette, 0xFFRRGGBB words (black
+    // past its end).
+    GifStream(int width, int height, const std::vector<std::uint32_t>& palette, int bits);
     ~GifStream();
     GifStream(const GifStream&) = delete;
     GifStream& operator=(const GifStream&) = delete;
 
-    // The colour bits of a palette of this many entries, at least 1: its table has 2^bits.
+    // The colour bits of a table of this many entries at least, 1 or more: it has 2^bits.
     static int bitsFor(std::size_t colours);
+    // A table of the first 2^bits colours of the palette, for giflib; null when out of memory.
+    static ColorMapObject* tableOf(const std::vector<std::uint32_t>& palette, int bits);
 
     // Null when the stream could not be begun; problem() says why.
     GifFileType* gif() const { return file; }
-    // Makes the codes of the images put from now on as narrow as entries up to largest allow.
-    void setCodeSizeFor(std::uint8_t largest);
+    // Makes the images put from now on over the screen's table say codes of this size.
+    void setCodeSize(int codeSize);
+    // Puts an image's packed LZW codes, after its description, as its data blocks.
+    bool putCodes(const std::vector<std::uint8_t>& codes);
     // Where what follows the screen's description and palette begins.
     std::size_t screenEnd() const { return afterScreen; }
     // Ends the stream: the bytes from the offset given on, without giflib's trailer. False, with
     // problem() set, when giflib failed.
     bool take(std::size_t from, std::vector<std::uint8_t>& bytes);
     const std::string& problem() const { return reason; }
-    // Whether giflib failed because the stream came to its limit.
-    bool overLimit() const { return pastLimit; }
 
 private:
     static int output(GifFileType* gif, const std::uint8_t* bytes, int count);
@@ -42,7 +44,5 @@ private:
     std::vector<std::uint8_t> written;
     GifFileType* file = nullptr;
     std::size_t afterScreen = 0;
-    std::size_t limit;
-    bool pastLimit = false;
     std::string reason;
 };

@@ -1,3 +1,5 @@
+#include "design/backgrounds.h"
+#include "design/options.h"
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
 #include "session/walk_session.h"
@@ -179,5 +181,59 @@ TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "the old animation");
         kept.remove();
+    }
+}
+
+// A GIF's screen table holds what the walk's settings show, the background first: a small table
+// where the marks take few colours, room for the transparent entry beside every colour in use
+// where a frame holds more passes than there are colours, and a frame that shows a colour the
+// table lacks, after the background changed, brings its own.
+TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
+    const auto word = [](int background) { return wordOf(backgroundColour(background)); };
+    const OptionChoice& qbasic =
+        *choiceOf(groupOf(Setting::colours), codeOf(Colours::wholePalette));
+    const OptionChoice& bright =
+        *choiceOf(groupOf(Setting::colours), codeOf(Colours::whiteAndYellow));
+    struct Case {
+        const OptionChoice& colours;
+        int speed;
+        int background;
+        std::size_t entries;
+        std::vector<std::uint32_t> first;
+        bool ownTable;
+    };
+    const Case cases[] = {
+        {bright, 20, 1, 4, {word(1), 0xFF000000, 0xFFFFFF00, 0xFFFFFFFF}, true},
+        {bright, 2000, 8, 8, {word(8), 0xFF000000, 0xFFFFFF00, 0xFFFFFFFF}, true},
+        {qbasic, 20, 2, 16, {0xFF000000, 0xFF000080}, false},
+        {qbasic, 20000, 2, 32, {0xFF000000, 0xFF000080}, false},
+        {qbasic, 200, 8, 32, {word(8), 0xFF000000}, false},
+    };
+    int run = 0;
+    for (const Case& test : cases) {
+        session.choose(test.colours);
+        session.setBackground(test.background);
+        session.setSpeed(test.speed);
+        const QString path = folder.filePath(QStringLiteral("table%1.gif").arg(run++));
+        AnimationRecording recording(path, session);
+        ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
+        session.setRunning(true);
+        advance(second);
+        session.setBackground(test.background == 1 ? 10 : 1);
+        advance(second / 2);
+        session.setRunning(false);
+        ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
+        GifReader gif(contentsOf(path));
+        ASSERT_NE(gif.gif(), nullptr);
+        const std::vector<std::uint32_t> table = gif.palette();
+        EXPECT_EQ(table.size(), test.entries) << "case " << run;
+        ASSERT_GE(table.size(), test.first.size());
+        EXPECT_TRUE(std::equal(test.first.begin(), test.first.end(), table.begin()))
+            << "case " << run;
+        EXPECT_EQ(gif.replayed(), surface()) << "case " << run;
+        bool ownTable = false;
+        for (int frame = 0; frame < gif.frames(); ++frame)
+            ownTable = ownTable || gif.hasOwnTable(frame);
+        EXPECT_EQ(ownTable, test.ownTable) << "case " << run;
     }
 }

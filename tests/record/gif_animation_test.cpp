@@ -113,15 +113,22 @@ TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
 
 // Within a frame's box the pixels that did not change may be left transparent, over the frame
 // before: every frame still shows its picture exactly, at every scale, with a few colours and
-// with 255, where a frame shows every colour but one and the one left is the transparent one.
+// with 255, where a frame shows every colour but one and the one left is the transparent one;
+// and with a screen's table of two entries, where frames that show others bring their own.
 TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransparent) {
     std::vector<std::uint32_t> many;
     for (std::uint32_t i = 0; i < 255; ++i)
         many.push_back(0xFF000000 | i * 0x010203);
-    for (const std::vector<std::uint32_t>& colours : {palette, many})
+    struct Case {
+        const std::vector<std::uint32_t>& colours;
+        std::size_t screenColours;
+    };
+    for (const Case& test :
+         {Case{palette, SIZE_MAX}, Case{many, SIZE_MAX}, Case{palette, 2}, Case{many, 2}})
         for (const int scale : {1, 3}) {
+            const std::vector<std::uint32_t>& colours = test.colours;
             MemoryOutput output;
-            GifAnimation animation(output, colours, 320, 200, scale);
+            GifAnimation animation(output, colours, 320, 200, scale, test.screenColours);
             std::vector<std::vector<std::uint32_t>> pictures{plain(colours[0])};
             // Stripes of every colour, which later frames change in part.
             for (std::size_t at = 0; at < pictures[0].size(); ++at)
@@ -143,6 +150,10 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
             ASSERT_NE(decoded.gif(), nullptr);
             ASSERT_EQ(decoded.frames(), static_cast<int>(pictures.size()));
             bool anyTransparent = false;
+            bool anyOwnTable = false;
+            EXPECT_EQ(decoded.palette().size(), test.screenColours == 2 ? 2u
+                                                : colours.size() < 8    ? 8u
+                                                                        : 256u);
             for (int frame = 0; frame < decoded.frames(); ++frame) {
                 std::vector<std::uint32_t> widened(pictures[0].size() *
                                                    static_cast<std::size_t>(scale * scale));
@@ -152,8 +163,10 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
                     << "frame " << frame << " at " << scale << "x, " << colours.size()
                     << " colours";
                 anyTransparent = anyTransparent || decoded.transparentOf(frame) >= 0;
+                anyOwnTable = anyOwnTable || decoded.hasOwnTable(frame);
             }
             EXPECT_TRUE(anyTransparent) << "no frame leaves its unchanged pixels transparent";
+            EXPECT_EQ(anyOwnTable, test.screenColours == 2);
         }
 }
 

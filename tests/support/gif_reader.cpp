@@ -44,13 +44,24 @@ int GifReader::totalDelay() const {
     return total;
 }
 
-std::vector<std::uint32_t> GifReader::palette() const {
+namespace {
+
+std::vector<std::uint32_t> wordsOf(const ColorMapObject& map) {
     std::vector<std::uint32_t> words;
-    const ColorMapObject& map = *file->SColorMap;
     for (int i = 0; i < map.ColorCount; ++i)
         words.push_back(0xFF000000u | static_cast<std::uint32_t>(map.Colors[i].Red) << 16 |
                         static_cast<std::uint32_t>(map.Colors[i].Green) << 8 | map.Colors[i].Blue);
     return words;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> GifReader::palette() const {
+    return wordsOf(*file->SColorMap);
+}
+
+bool GifReader::hasOwnTable(int frame) const {
+    return file->SavedImages[frame].ImageDesc.ColorMap != nullptr;
 }
 
 // giflib keeps the extensions that come before an image with that image.
@@ -77,7 +88,6 @@ int GifReader::transparentOf(int frame) const {
 }
 
 std::vector<std::uint32_t> GifReader::pictureAfter(int last) const {
-    const std::vector<std::uint32_t> colours = palette();
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(file->SWidth * file->SHeight), 0);
     // As a player shows the frames: a transparent pixel leaves what was there, and a frame is
     // disposed of as its control block says once its time is up.
@@ -86,13 +96,18 @@ std::vector<std::uint32_t> GifReader::pictureAfter(int last) const {
         const GifImageDesc& at = image.ImageDesc;
         GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         DGifSavedExtensionToGCB(file, i, &control);
+        const std::vector<std::uint32_t> colours =
+            wordsOf(at.ColorMap ? *at.ColorMap : *file->SColorMap);
         const std::vector<std::uint32_t> before = screen;
         for (int y = 0; y < at.Height; ++y)
             for (int x = 0; x < at.Width; ++x) {
                 const int entry = image.RasterBits[y * at.Width + x];
                 if (entry == control.TransparentColor) continue;
+                // An entry past the frame's table shows as no colour of the palette would.
                 screen[static_cast<std::size_t>((at.Top + y) * file->SWidth + at.Left + x)] =
-                    colours[static_cast<std::size_t>(entry)];
+                    static_cast<std::size_t>(entry) < colours.size()
+                        ? colours[static_cast<std::size_t>(entry)]
+                        : 0x00BADBAD;
             }
         if (i == last) break;
         if (control.DisposalMode == DISPOSE_PREVIOUS) screen = before;

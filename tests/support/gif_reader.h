@@ -22,7 +22,7 @@ public:
     // The delay of a frame, in hundredths of a second.
     int delayOf(int frame) const;
     int totalDelay() const;
-    // The global palette as 0xFFRRGGBB words.
+    // The screen's table, the global palette, as 0xFFRRGGBB words.
     std::vector<std::uint32_t> palette() const;
     // Whether the file loops (a NETSCAPE2.0 extension before the first frame).
     bool loops() const;
@@ -31,6 +31,8 @@ public:
     std::vector<std::uint32_t> replayed() const;
     // The picture a player shows while the frame is up, the frames before it drawn first.
     std::vector<std::uint32_t> pictureAfter(int frame) const;
+    // Whether the frame brings a colour table of its own, which it shows its entries by.
+    bool hasOwnTable(int frame) const;
     // The palette entry the frame leaves transparent, -1 for none.
     int transparentOf(int frame) const;
 

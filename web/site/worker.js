@@ -32,7 +32,8 @@ function take(data) {
   switch (data.type) {
   case "begin":
     full = false;
-    core._recordingMake(formats[data.format], data.zoom, data.background);
+    if (!core._recordingMake(formats[data.format], data.zoom, data.background, data.colours, data.speed))
+      return postMessage({ type: "failed", problem: "The recording could not be made." });
     picture().set(data.picture);
     if (!core._recordingStart(data.timeNs)) postMessage(fileOrProblem(false));
     return;

@@ -1,0 +1,131 @@
+#include "record/gif/gif_codes.h"
+
+#include <algorithm>
+
+int GifCodes::codeSizeFor(std::uint8_t largest) {
+    int bits = 2;
+    while ((1 << bits) <= largest)
+        ++bits;
+    return bits;
+}
+
+GifCodes::GifCodes(int codeSize, FullTable full, std::size_t limit)
+    : codeSize(codeSize)
+    , full(full)
+    , clearCode(1 << codeSize)
+    , endCode(clearCode + 1)
+    , limit(limit)
+    , next(static_cast<std::size_t>(endCode + 1) << codeSize, noCode) {
+    restart();
+}
+
+bool GifCodes::add(const std::uint8_t* pixels, std::size_t count) {
+    return code<false, false>(pixels, nullptr, count);
+}
+
+bool GifCodes::addEither(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count,
+                         bool lookingAhead) {
+    return lookingAhead ? code<true, true>(pixels, others, count)
+                        : code<true, false>(pixels, others, count);
+}
+
+// Greedy LZW, as every GIF encoder codes: the longest string in the table that the pixels go on
+// with is written as one code, and that string and the pixel after it become the next entry.
+// Where a pixel may be either of two, the string goes on with the first that it can, and a new
+// string begins with the first; looking ahead, the string goes on with the one whose string
+// then goes on with the pixel after, and a new string begins with the one that the pixel after
+// follows.
+template <bool either, bool lookingAhead>
+bool GifCodes::code(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count) {
+    for (std::size_t i = 0; i < count && !over; ++i) {
+        const std::uint8_t pixel = pixels[i];
+        if (current < 0) {
+            current = pixel;
+            continue;
+        }
+        const std::size_t row = static_cast<std::size_t>(current) << codeSize;
+        const std::uint16_t mine = next[row | pixel];
+        if constexpr (!either) {
+            if (mine != noCode) {
+                current = mine;
+                continue;
+            }
+            endString(pixel);
+            continue;
+        } else {
+            const std::uint8_t other = others[i];
+            const std::uint16_t theirs = next[row | other];
+            const bool last = i + 1 == count;
+            if (mine != noCode || theirs != noCode) {
+                const bool mineGoesOn =
+                    mine != noCode && (!lookingAhead || last || theirs == noCode ||
+                                       goesOn(mine, pixels[i + 1], others[i + 1]) ||
+                                       !goesOn(theirs, pixels[i + 1], others[i + 1]));
+                current = mineGoesOn ? mine : theirs;
+                continue;
+            }
+            const bool otherStarts = lookingAhead && !last && other != pixel &&
+                                     !goesOn(pixel, pixels[i + 1], others[i + 1]) &&
+                                     goesOn(other, pixels[i + 1], others[i + 1]);
+            endString(otherStarts ? other : pixel);
+        }
+    }
+    return !over;
+}
+
+bool GifCodes::goesOn(int code, std::uint8_t pixel, std::uint8_t other) const {
+    const std::size_t row = static_cast<std::size_t>(code) << codeSize;
+    return next[row | pixel] != noCode || next[row | other] != noCode;
+}
+
+// A table that is full learns nothing more: it is emptied or kept as it is.
+void GifCodes::endString(std::uint8_t after) {
+    put(current);
+    const std::size_t width = std::size_t{1} << codeSize;
+    if (nextCode < tableEnd) {
+        next[static_cast<std::size_t>(current) << codeSize | after] =
+            static_cast<std::uint16_t>(nextCode);
+        const std::size_t row = static_cast<std::size_t>(nextCode) << codeSize;
+        if (next.size() < row + width)
+            next.resize(row + width, noCode);
+        else
+            std::fill_n(next.begin() + static_cast<std::ptrdiff_t>(row), width, noCode);
+        ++nextCode;
+    } else if (full == FullTable::cleared) {
+        put(clearCode);
+        restart();
+    }
+    current = after;
+}
+
+const std::vector<std::uint8_t>& GifCodes::finish() {
+    if (current >= 0) put(current);
+    put(endCode);
+    if (bitsHeld > 0) packed.push_back(static_cast<std::uint8_t>(bitBuffer));
+    bitBuffer = 0;
+    bitsHeld = 0;
+    if (over || packed.size() > limit) packed.clear();
+    return packed;
+}
+
+// Codes are packed from the low bits up. They widen by a bit once the entry about to be made
+// needs it, after the code that comes before it, as decoders expect.
+void GifCodes::put(int code) {
+    bitBuffer |= static_cast<std::uint32_t>(code) << bitsHeld;
+    bitsHeld += codeBits;
+    while (bitsHeld >= 8) {
+        packed.push_back(static_cast<std::uint8_t>(bitBuffer));
+        bitBuffer >>= 8;
+        bitsHeld -= 8;
+    }
+    if (nextCode >= (1 << codeBits) && codeBits < largestCodeBits) ++codeBits;
+    if (packed.size() > limit) over = true;
+}
+
+// The entries of the pixels' own strings stay; every longer one goes, row by row as its code
+// is made again.
+void GifCodes::restart() {
+    std::fill_n(next.begin(), static_cast<std::size_t>(clearCode) << codeSize, noCode);
+    nextCode = endCode + 1;
+    codeBits = codeSize + 1;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The LZW codes of one GIF image, packed into bytes as the image's data blocks hold them. They
+// begin without a clear code, which a decoder's table at the start of an image does not need
+// (a code's worth of bits in every frame, where most frames are a few bytes).
+class GifCodes final {
+public:
+    // What happens once the table of strings is full: it is emptied and learnt again, as
+    // giflib does, or kept to the end of the image, which pays where the image goes on as it
+    // began (dots on a plain background) and costs where it changes (lines across old ones).
+    enum class FullTable { cleared, kept };
+
+    // Pixels are entries below 2^codeSize, 2 to 8 bits; past limit bytes, add() refuses more.
+    GifCodes(int codeSize, FullTable full, std::size_t limit = SIZE_MAX);
+
+    // Codes the pixels that follow those added before; false once the bytes pass the limit.
+    bool add(const std::uint8_t* pixels, std::size_t count);
+    // The same for pixels each of which may be written as itself or as the other given for it:
+    // whichever goes on with the string, looking a pixel ahead or not.
+    bool addEither(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count,
+                   bool lookingAhead);
+    // Ends the image: the last code and the end code. The packed bytes, or empty past the limit.
+    const std::vector<std::uint8_t>& finish();
+
+    // The code size a GIF image of entries up to largest is written with: 2 at the least.
+    static int codeSizeFor(std::uint8_t largest);
+
+private:
+    static constexpr int largestCodeBits = 12;
+    // The first code the table never holds: the table stops at 4094, as giflib's does.
+    static constexpr int tableEnd = (1 << largestCodeBits) - 1;
+    static constexpr std::uint16_t noCode = 0;
+
+    template <bool either, bool lookingAhead>
+    bool code(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count);
+    // Whether the string of the code goes on with either pixel.
+    bool goesOn(int code, std::uint8_t pixel, std::uint8_t other) const;
+    // Ends the current string: writes its code and learns it followed by the pixel after it.
+    void endString(std::uint8_t after);
+    void put(int code);
+    void restart();
+
+    int codeSize;
+    FullTable full;
+    int clearCode;
+    int endCode;
+    int nextCode = 0;
+    int codeBits = 0;
+    int current = -1;
+    std::size_t limit;
+    // next[code << codeSize | pixel]: the code of the string code + pixel, or noCode.
+    std::vector<std::uint16_t> next;
+    std::vector<std::uint8_t> packed;
+    std::uint32_t bitBuffer = 0;
+    int bitsHeld = 0;
+    bool over = false;
+};

@@ -1,0 +1,133 @@
+#include "record/gif/gif_codes.h"
+#include "record/gif/gif_stream.h"
+#include "support/gif_reader.h"
+
+#include <cstdint>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int width = 400;
+constexpr int height = 300;
+
+// A GIF of one image whose data are the codes, as giflib's decoder reads it back.
+std::vector<std::uint8_t> imageOf(const std::vector<std::uint8_t>& codes, int codeSize) {
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t i = 0; i < (1u << codeSize); ++i)
+        palette.push_back(0xFF000000 | i);
+    GifStream stream(width, height, palette, codeSize);
+    stream.setCodeSize(codeSize);
+    EXPECT_EQ(EGifPutImageDesc(stream.gif(), 0, 0, width, height, false, nullptr), GIF_OK);
+    EXPECT_TRUE(stream.putCodes(codes));
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(stream.take(0, bytes));
+    bytes.push_back(';');
+    return bytes;
+}
+
+// The entries giflib decodes from the codes, in order.
+std::vector<std::uint8_t> decoded(const std::vector<std::uint8_t>& codes, int codeSize) {
+    const std::vector<std::uint8_t> bytes = imageOf(codes, codeSize);
+    GifReader reader(bytes);
+    if (!reader.gif() || reader.frames() != 1) return {};
+    const SavedImage& image = reader.gif()->SavedImages[0];
+    return {image.RasterBits, image.RasterBits + width * height};
+}
+
+// Pictures that fill the table: noise; a random tile over and over, which a full table goes on
+// fitting; and one tile for the first half and another for the second, which it no longer fits.
+std::vector<std::vector<std::uint8_t>> picturesOf(int codeSize) {
+    std::mt19937 random(static_cast<unsigned>(codeSize));
+    const int entries = 1 << codeSize;
+    constexpr std::size_t tile = 1500;
+    std::vector<std::uint8_t> first(tile), second(tile);
+    for (std::size_t at = 0; at < tile; ++at) {
+        first[at] = static_cast<std::uint8_t>(random() % entries);
+        second[at] = static_cast<std::uint8_t>(random() % entries);
+    }
+    std::vector<std::uint8_t> noise(width * height), tiles(width * height), halves(width * height);
+    for (std::size_t at = 0; at < noise.size(); ++at) {
+        noise[at] = static_cast<std::uint8_t>(random() % entries);
+        tiles[at] = first[at % tile];
+        halves[at] = at < halves.size() / 2 ? first[at % tile] : second[at % tile];
+    }
+    return {noise, tiles, halves};
+}
+
+std::vector<std::uint8_t> codesOf(const std::vector<std::uint8_t>& pixels, int codeSize,
+                                  GifCodes::FullTable full) {
+    GifCodes codes(codeSize, full);
+    // In rows, as the frames add them.
+    for (std::size_t at = 0; at < pixels.size(); at += width)
+        EXPECT_TRUE(codes.add(pixels.data() + at, width));
+    return codes.finish();
+}
+
+} // namespace
+
+// Every code size, the table emptied or kept once full: giflib decodes the pixels given.
+TEST(GifCodes, GiflibDecodesEveryPictureWhetherTheFullTableIsEmptiedOrKept) {
+    for (int codeSize = 2; codeSize <= 8; ++codeSize)
+        for (const auto full : {GifCodes::FullTable::cleared, GifCodes::FullTable::kept}) {
+            int picture = 0;
+            for (const std::vector<std::uint8_t>& pixels : picturesOf(codeSize)) {
+                EXPECT_EQ(decoded(codesOf(pixels, codeSize, full), codeSize), pixels)
+                    << "code size " << codeSize << ", picture " << picture << ", table "
+                    << (full == GifCodes::FullTable::kept ? "kept" : "emptied");
+                ++picture;
+            }
+        }
+}
+
+// A kept table pays on a picture that goes on as it began and costs on one that changes: each
+// way is the smaller somewhere, which is why a frame tries both.
+TEST(GifCodes, AKeptTablePaysWhereThePictureGoesOnAsItBegan) {
+    const auto pictures = picturesOf(4);
+    const auto sizeOf = [](const std::vector<std::uint8_t>& pixels, GifCodes::FullTable full) {
+        return codesOf(pixels, 4, full).size();
+    };
+    EXPECT_LT(sizeOf(pictures[1], GifCodes::FullTable::kept),
+              sizeOf(pictures[1], GifCodes::FullTable::cleared));
+    EXPECT_LT(sizeOf(pictures[2], GifCodes::FullTable::cleared),
+              sizeOf(pictures[2], GifCodes::FullTable::kept));
+}
+
+// Where a pixel may be written either way, each decoded pixel is one of the two it was given,
+// with and without looking ahead.
+TEST(GifCodes, APixelFreeToBeEitherDecodesAsOneOfItsTwo) {
+    for (const int codeSize : {2, 5, 8})
+        for (const bool lookingAhead : {false, true}) {
+            std::mt19937 random(static_cast<unsigned>(codeSize));
+            std::vector<std::uint8_t> pixels(width * height), others(width * height);
+            for (std::size_t at = 0; at < pixels.size(); ++at) {
+                const bool free = random() % 4 != 0;
+                pixels[at] = static_cast<std::uint8_t>(free ? 1 : random() % 3);
+                others[at] = free ? static_cast<std::uint8_t>(at / 7 % 3) : pixels[at];
+            }
+            GifCodes codes(codeSize, GifCodes::FullTable::cleared);
+            for (std::size_t at = 0; at < pixels.size(); at += width)
+                ASSERT_TRUE(
+                    codes.addEither(pixels.data() + at, others.data() + at, width, lookingAhead));
+            const std::vector<std::uint8_t> either = codes.finish();
+            const std::vector<std::uint8_t> shown = decoded(either, codeSize);
+            ASSERT_EQ(shown.size(), pixels.size());
+            std::size_t wrong = 0;
+            for (std::size_t at = 0; at < shown.size(); ++at)
+                wrong += shown[at] != pixels[at] && shown[at] != others[at];
+            EXPECT_EQ(wrong, 0u) << "code size " << codeSize;
+        }
+}
+
+// Codes stop once they pass their limit: add() says so, and the image ends with nothing.
+TEST(GifCodes, CodesPastTheirLimitEndEmpty) {
+    const std::vector<std::uint8_t> noise = picturesOf(8)[0];
+    GifCodes codes(8, GifCodes::FullTable::kept, 1000);
+    EXPECT_FALSE(codes.add(noise.data(), noise.size()));
+    EXPECT_TRUE(codes.finish().empty());
+    GifCodes roomy(8, GifCodes::FullTable::kept, 1'000'000);
+    EXPECT_TRUE(roomy.add(noise.data(), noise.size()));
+    EXPECT_FALSE(roomy.finish().empty());
+}
