@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Records 5 seconds of the walk with seed 3 at every capped speed, at 1x and 4x, with dots and
-lines and every refresh mode, as a GIF and as a WebP, and gives each GIF to gifsicle -O3. Prints
-one JSON object: bytes a second of each, the GIF's size to gifsicle's, the WebP's to the GIF's,
-the worst of each, and how much of ten minutes at Fast a GIF holds.
+lines and every refresh mode, as a GIF and as a WebP, and gives each GIF to gifsicle -O3; then,
+never clearing, each of the other settings that change what a frame shows: the bright colours,
+a background outside the 16 colours, the longest move. Prints one JSON object: bytes a second of
+each, the GIF's size to gifsicle's, the WebP's to the GIF's, the worst of each, and how much of
+ten minutes at Fast a GIF holds.
 
     recording_sizes.py MORVANE WORK_FOLDER
 """
@@ -18,6 +20,8 @@ speeds = ["crawl", "slow", "medium", "fast"]
 zooms = ["1", "4"]
 marks = ["dots", "lines"]
 refreshes = ["never", "always", "on-wrap"]
+others = {"bright": ["--colours", "bright"], "purple": ["--background", "purple"],
+          "spacing-6": ["--spacing", "6"]}
 environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 environment["XDG_CONFIG_HOME"] = os.path.join(work, "config")
 
@@ -30,7 +34,8 @@ def record(path, *options):
 def measure(setting):
     speed, zoom, mark, refresh = setting
     name = os.path.join(work, "-".join(setting))
-    options = ["--seconds", str(seconds), "--speed", speed, "--zoom", zoom, "--refresh", refresh]
+    options = ["--seconds", str(seconds), "--speed", speed, "--zoom", zoom]
+    options += others[refresh] if refresh in others else ["--refresh", refresh]
     if mark == "lines":
         options.append("--lines")
     record(name + ".gif", *options)
@@ -49,22 +54,28 @@ def nested(table, setting, value):
     table[setting[-1]] = value
 
 
-settings = [(s, z + "x", m, r) for s in speeds for z in zooms for m in marks for r in refreshes]
+settings = [(s, z, m, r) for s in speeds for z in zooms for m in marks
+            for r in refreshes + list(others)]
 figures = {"gif_bytes_per_s": {}, "webp_bytes_per_s": {}, "gif_to_gifsicle_o3": {},
            "webp_to_gif": {}}
-worst_gif, worst_webp = (0.0, None), {}
+worst_gif, worst_other_gif, worst_webp = (0.0, None), (0.0, None), {}
 with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) // 2)) as pool:
-    runs = pool.map(measure, [(s, z[:-1], m, r) for s, z, m, r in settings])
-    for (speed, zoom, mark, refresh), gif, optimised, webp in runs:
+    for (speed, zoom, mark, refresh), gif, optimised, webp in pool.map(measure, settings):
         setting = (speed.capitalize(), zoom + "x", mark, refresh)
         nested(figures["gif_bytes_per_s"], setting, round(gif / seconds))
         nested(figures["webp_bytes_per_s"], setting, round(webp / seconds))
         nested(figures["gif_to_gifsicle_o3"], setting, round(gif / optimised, 3))
         nested(figures["webp_to_gif"], setting, round(webp / gif, 3))
-        worst_gif = max(worst_gif, (round(gif / optimised, 3), "/".join(setting)))
+        ratio = (round(gif / optimised, 3), "/".join(setting))
+        if refresh in others:
+            worst_other_gif = max(worst_other_gif, ratio)
+        else:
+            worst_gif = max(worst_gif, ratio)
         speed_worst = worst_webp.get(setting[0], (0.0, None))
         worst_webp[setting[0]] = max(speed_worst, (round(webp / gif, 3), "/".join(setting)))
 figures["worst_gif_to_gifsicle_o3"] = {"ratio": worst_gif[0], "at": worst_gif[1]}
+figures["worst_gif_to_gifsicle_o3_other_settings"] = {"ratio": worst_other_gif[0],
+                                                      "at": worst_other_gif[1]}
 figures["worst_webp_to_gif_by_speed"] = {speed: {"ratio": r, "at": at}
                                          for speed, (r, at) in worst_webp.items()}
 

@@ -19,7 +19,7 @@ std::size_t blockedSize(std::size_t codeBytes) {
 }
 
 // A frame of up to this many pixels at scale tries its ways at scale; a larger one at scale 1.
-constexpr std::size_t largestTrialAtScale = 65'536;
+constexpr std::size_t largestTrialAtScale = 262'144;
 
 } // namespace
 

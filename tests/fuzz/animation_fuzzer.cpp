@@ -21,8 +21,8 @@ const std::vector<std::uint32_t> palette{0xFF000000, 0xFFC0C0C0, 0xFFFF0000, 0xF
                                          0xFF0000FF, 0xFFFFFF00, 0xFF808080, 0xFF800080};
 
 // The picture scale times as large, each pixel a block.
-std::vector<std::uint32_t> widened(const std::vector<std::uint32_t>& picture, int width,
-                                   int height, int scale) {
+std::vector<std::uint32_t> widened(const std::vector<std::uint32_t>& picture, int width, int height,
+                                   int scale) {
     std::vector<std::uint32_t> out(picture.size() * static_cast<std::size_t>(scale * scale));
     for (int y = 0; y < height * scale; ++y)
         for (int x = 0; x < width * scale; ++x)
@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryOutput output;
     std::unique_ptr<AnimationEncoder> encoder;
     if (gif)
-        encoder = std::make_unique<GifAnimation>(output, palette, width, height, scale);
+        // A screen's table of one to all of the colours: frames bring tables of their own.
+        encoder = std::make_unique<GifAnimation>(output, palette, width, height, scale,
+                                                 1 + data[0] / 2 % palette.size());
     else
         encoder = std::make_unique<WebpAnimation>(output, width, height, scale);
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(width * height), palette[1]);
