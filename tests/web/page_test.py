@@ -3,12 +3,14 @@
 to the program: the page loads with no console error and no request outside its folder; Toggle
 starts and stops the walk and the labels follow; every Options item moves its check mark and
 changes the walk; the zooms keep pixels whole; a recipe gives the native render's pixels and the
-native recording's bytes; a recording made in the page decodes; the keyboard alone reaches every
+native recording's bytes; a recording made in the page decodes; Chromium shows every frame of
+a recorded GIF as PIL does; the keyboard alone reaches every
 item; a bad value gets the command line's message.
 
     page_test.py SITE_FOLDER MORVANE
 Exits 77 (skipped) when the site has not been built.
 """
+import base64
 import http.server
 import io
 import os
@@ -20,7 +22,7 @@ import time
 import unittest
 from functools import partial
 
-from PIL import Image
+from PIL import Image, ImageSequence
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -239,6 +241,54 @@ class Page(unittest.TestCase):
         self.assertGreater(made.n_frames, 10)
         made.seek(made.n_frames - 1)
         self.assertEqual(made.size, (320, 200))
+
+    def test_chromium_shows_every_frame_of_a_recorded_gif_as_pil_does(self):
+        # Chromium's own GIF decoder, frame by frame, against PIL's: large frames whose LZW
+        # table is kept once full, lines whose table is emptied, a small palette.
+        decode = """
+            const done = arguments[arguments.length - 1];
+            (async () => {
+              const data = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+              const decoder = new ImageDecoder({ data, type: "image/gif" });
+              await decoder.tracks.ready;
+              await decoder.completed;
+              const sums = [];
+              for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
+                const { image } = await decoder.decode({ frameIndex: i });
+                const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+                const context = canvas.getContext("2d");
+                context.drawImage(image, 0, 0);
+                image.close();
+                const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+                let sum = 0;
+                for (let k = 0; k < pixels.length; k += 4)
+                  sum = (sum * 31 + pixels[k] * 65536 + pixels[k + 1] * 256 + pixels[k + 2]) >>> 0;
+                sums.push(sum);
+              }
+              decoder.close();
+              done(sums);
+            })().catch((error) => done(String(error)));"""
+        self.open()
+        with tempfile.TemporaryDirectory() as folder:
+            for name, options in (("dots.gif", ["--speed", "fast", "--zoom", "4"]),
+                                  ("lines.gif", ["--speed", "fast", "--lines"]),
+                                  ("bright.gif", ["--speed", "medium", "--zoom", "2", "--lines",
+                                                  "--colours", "bright", "--background", "purple"])):
+                path = os.path.join(folder, name)
+                native("--record", path, "--seconds", "1", "--seed", "21", *options)
+                with open(path, "rb") as file:
+                    shown = self.driver.execute_async_script(
+                        decode, base64.b64encode(file.read()).decode())
+                expected = []
+                with Image.open(path) as recording:
+                    for frame in ImageSequence.Iterator(recording):
+                        total, rgb = 0, frame.convert("RGB").tobytes()
+                        for k in range(0, len(rgb), 3):
+                            total = (total * 31 + rgb[k] * 65536 + rgb[k + 1] * 256 +
+                                     rgb[k + 2]) & 0xFFFFFFFF
+                        expected.append(total)
+                self.assertGreater(len(expected), 10, name)
+                self.assertEqual(shown, expected, name)
 
     def test_the_keyboard_alone_reaches_every_item(self):
         self.open()
