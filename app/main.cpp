@@ -1,3 +1,4 @@
+#include "app/c_frame.h"
 #include "app/command_line.h"
 #include "app/display_start_guard.h"
 #include "app/headless.h"
@@ -89,9 +90,11 @@ void dropUnusableScaleFactor() {
 
 // Binds the unwinder's own symbols while there is memory to: the system binds them at the first
 // exception thrown, and without memory that binding crashes where a bad_alloc was to be caught.
+// The exception goes through a frame of C too, whose personality routine calls the unwinder by
+// symbols of its own.
 void prepareToThrow() {
     try {
-        throw 0;
+        callThroughCFrame([] { throw 0; });
     } catch (int) {
     }
 }
