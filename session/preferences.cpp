@@ -47,6 +47,21 @@ bool holdsWhatItShould(const QString& key, const QVariant& value) {
 
 void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// Qt warns of a value it cannot read back, such as a garbled @Variant, each time it reads the
+// file: when a value is first asked for, and again when the file is written or let go. Those
+// words are not the program's, and the value is taken for none.
+class QuietQt final {
+public:
+    QuietQt()
+        : previous(qInstallMessageHandler(dropMessage)) {}
+    ~QuietQt() { qInstallMessageHandler(previous); }
+    QuietQt(const QuietQt&) = delete;
+    QuietQt& operator=(const QuietQt&) = delete;
+
+private:
+    QtMessageHandler previous;
+};
+
 } // namespace
 
 Preferences::Preferences() {
@@ -59,19 +74,23 @@ Preferences::Preferences() {
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-// Qt warns of a value it cannot read back, such as a garbled @Variant, while it reads it.
+Preferences::~Preferences() {
+    const QuietQt quiet;
+    settings.reset();
+}
+
 QVariant Preferences::read(const QString& key) const {
     if (!settings) return {};
-    const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
-    const QVariant value = settings->value(key);
-    qInstallMessageHandler(previous);
-    return value;
+    const QuietQt quiet;
+    return settings->value(key);
 }
 
 void Preferences::keep(const QString& key, const QVariant& value) {
     if (!settings) return;
+    const QuietQt quiet;
     for (const QString& stored : settings->allKeys())
-        if (stored != key && !holdsWhatItShould(stored, read(stored))) settings->remove(stored);
+        if (stored != key && !holdsWhatItShould(stored, settings->value(stored)))
+            settings->remove(stored);
     settings->setValue(key, value);
     settings->sync();
 }

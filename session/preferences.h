@@ -16,6 +16,8 @@
 class Preferences final {
 public:
     Preferences();
+    // Lets the file go, as quietly as it was read.
+    ~Preferences();
 
     // The zoom, 1 to 4; 1 unless one was chosen.
     int zoom() const;

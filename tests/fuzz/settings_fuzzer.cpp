@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -47,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!spoke);
     kept.setZoom(3);
     FUZZ_CHECK(Preferences().zoom() == 3);
+    FUZZ_CHECK(!spoke);
     return 0;
 }
