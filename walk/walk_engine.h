@@ -115,8 +115,8 @@ private:
         random.reseed();
         constexpr int wholeCount = static_cast<int>(wholePaletteIndices.size());
         constexpr int brightCount = static_cast<int>(whiteAndYellowIndices.size());
-        if (colours == Colours::wholePalette)
-            colourIndex = wholePaletteIndices[static_cast<std::size_t>(random.below(wholeCount))];
+        // The whole palette's indices are in the palette's order: the number drawn is the index.
+        if (colours == Colours::wholePalette) colourIndex = random.below(wholeCount);
         if (colours == Colours::whiteAndYellow)
             colourIndex =
                 whiteAndYellowIndices[static_cast<std::size_t>(random.below(brightCount))];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 class UniformRandom;
@@ -17,6 +18,13 @@ enum class Colours { wholePalette = 1, whiteAndYellow = 2 };
 inline constexpr std::array<int, 16> wholePaletteIndices{0, 1, 2,  3,  4,  5,  6,  7,
                                                          8, 9, 10, 11, 12, 13, 14, 15};
 inline constexpr std::array<int, 3> whiteAndYellowIndices{0, 14, 15};
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < wholePaletteIndices.size(); ++i)
+            if (wholePaletteIndices[i] != static_cast<int>(i)) return false;
+        return true;
+    }(),
+    "the whole palette's indices are its own order");
 constexpr std::span<const int> markColourIndices(Colours colours) {
     if (colours == Colours::whiteAndYellow) return whiteAndYellowIndices;
     return wholePaletteIndices;

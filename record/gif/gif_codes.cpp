@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-int GifCodes::codeSizeFor(std::uint8_t largest) {
-    int bits = 2;
-    while ((1 << bits) <= largest)
-        ++bits;
-    return bits;
-}
-
 GifCodes::GifCodes(int codeSize, FullTable full, std::size_t limit)
     : codeSize(codeSize)
     , full(full)

@@ -26,9 +26,6 @@ public:
     // Ends the image: the last code and the end code. The packed bytes, or empty past the limit.
     const std::vector<std::uint8_t>& finish();
 
-    // The code size a GIF image of entries up to largest is written with: 2 at the least.
-    static int codeSizeFor(std::uint8_t largest);
-
 private:
     static constexpr int largestCodeBits = 12;
     // The first code the table never holds: the table stops at 4094, as giflib's does.

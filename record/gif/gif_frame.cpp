@@ -120,21 +120,15 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         hide<Unchanged::allTransparent>(box.entries);
         break;
     }
-    box.lookingAhead = unchanged == Unchanged::eitherWayLookingAhead;
-    box.either = box.lookingAhead || unchanged == Unchanged::eitherWay;
+    box.way = unchanged;
     std::array<bool, 256> shown{};
     for (const std::uint8_t entry : box.entries)
         shown[entry] = true;
-    if (box.either)
+    if (box.either())
         for (const std::uint8_t entry : coloursOfBox())
             shown[entry] = true;
     if (unchanged != Unchanged::asTheyAre) {
-        std::array<bool, 256> changed{};
-        const std::vector<std::uint8_t>& colours = coloursOfBox();
-        for (std::size_t at = 0; at < colours.size(); ++at)
-            if (change.now[at] != change.before[at]) changed[colours[at]] = true;
-        box.transparent =
-            static_cast<int>(std::find(changed.begin(), changed.end(), false) - changed.begin());
+        box.transparent = unchangingEntry();
         std::replace(box.entries.begin(), box.entries.end(), hiddenMark,
                      static_cast<std::uint8_t>(box.transparent));
         shown[hiddenMark] = false;
@@ -145,6 +139,10 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
     const int bits = GifStream::bitsFor(std::size_t{box.largest} + 1);
     if (bits > screenBits) box.tableBits = bits;
     return box;
+}
+
+int GifFrame::Entries::codeSize() const {
+    return std::max(2, GifStream::bitsFor(std::size_t{largest} + 1));
 }
 
 std::vector<std::uint8_t> GifFrame::codesOf(const Entries& box, int scale,
@@ -159,28 +157,28 @@ std::vector<std::uint8_t> GifFrame::codesOf(const Entries& box, int scale,
 std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std::size_t limit,
                                               GifCodes::FullTable full) const {
     const auto boxWidth = static_cast<std::size_t>(change.box.right - change.box.left);
-    GifCodes codes(GifCodes::codeSizeFor(box.largest), full, limit);
+    GifCodes codes(box.codeSize(), full, limit);
     const std::vector<std::uint8_t>& colours = coloursOfBox();
     std::vector<std::uint8_t> line(boxWidth * static_cast<std::size_t>(scale));
-    std::vector<std::uint8_t> others(box.either ? line.size() : 0);
+    std::vector<std::uint8_t> others(box.either() ? line.size() : 0);
     bool going = true;
     for (std::size_t start = 0; going && start < box.entries.size(); start += boxWidth) {
         const std::uint8_t* row = box.entries.data() + start;
         const std::uint8_t* own = colours.data() + start;
         if (scale == 1) {
-            going = box.either ? codes.addEither(row, own, boxWidth, box.lookingAhead)
-                               : codes.add(row, boxWidth);
+            going = box.either() ? codes.addEither(row, own, boxWidth, box.lookingAhead())
+                                 : codes.add(row, boxWidth);
             continue;
         }
         for (std::size_t x = 0; x < boxWidth; ++x) {
             std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, row[x]);
-            if (box.either)
+            if (box.either())
                 std::fill_n(others.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, own[x]);
         }
         for (int copy = 0; going && copy < scale; ++copy)
-            going = box.either
-                        ? codes.addEither(line.data(), others.data(), line.size(), box.lookingAhead)
-                        : codes.add(line.data(), line.size());
+            going = box.either() ? codes.addEither(line.data(), others.data(), line.size(),
+                                                   box.lookingAhead())
+                                 : codes.add(line.data(), line.size());
     }
     return codes.finish();
 }
@@ -193,7 +191,7 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
         why = stream.problem();
         return false;
     }
-    stream.setCodeSize(GifCodes::codeSizeFor(box.largest));
+    stream.setCodeSize(box.codeSize());
     ColorMapObject* table = box.tableBits ? GifStream::tableOf(palette, box.tableBits) : nullptr;
     if (box.tableBits && !table) {
         why = "out of memory";
@@ -219,6 +217,17 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
     if (stream.take(stream.screenEnd(), bytes)) return true;
     why = stream.problem();
     return false;
+}
+
+int GifFrame::unchangingEntry() const {
+    if (firstUnchangingEntry >= 0) return firstUnchangingEntry;
+    std::array<bool, 256> changed{};
+    const std::vector<std::uint8_t>& colours = coloursOfBox();
+    for (std::size_t at = 0; at < colours.size(); ++at)
+        if (change.now[at] != change.before[at]) changed[colours[at]] = true;
+    firstUnchangingEntry =
+        static_cast<int>(std::find(changed.begin(), changed.end(), false) - changed.begin());
+    return firstUnchangingEntry;
 }
 
 const std::vector<std::uint8_t>& GifFrame::coloursOfBox() const {

@@ -39,13 +39,17 @@ private:
 
     // The box's palette entries as a way writes them, and the table they need.
     struct Entries {
+        Unchanged way = Unchanged::asTheyAre;
         std::vector<std::uint8_t> entries;
         int transparent = -1;
-        bool either = false;
-        bool lookingAhead = false;
         std::uint8_t largest = 0;
         // The bits of the frame's own table; 0 when the screen's serves.
         int tableBits = 0;
+        // Whether each unchanged pixel is left to the compression, and whether it looks ahead.
+        bool either() const { return way == Unchanged::eitherWay || lookingAhead(); }
+        bool lookingAhead() const { return way == Unchanged::eitherWayLookingAhead; }
+        // The codes' size: as narrow as the largest entry allows, 2 bits at the least.
+        int codeSize() const;
         // What the frame costs beyond the codes: its own table's bytes.
         std::size_t tableBytes() const { return tableBits ? std::size_t{3} << tableBits : 0; }
     };
@@ -56,6 +60,8 @@ private:
     template <Unchanged unchanged> void hide(std::vector<std::uint8_t>& entries) const;
     // The palette entry of each pixel of the box, found once for every way of writing it.
     const std::vector<std::uint8_t>& coloursOfBox() const;
+    // The first entry that no changed pixel of the box shows, found once.
+    int unchangingEntry() const;
     // The packed LZW codes of the entries at the scale, the smaller of a table emptied and a
     // table kept once full (only the first for a hurried frame); empty past limit bytes.
     std::vector<std::uint8_t> codesOf(const Entries& box, int scale, std::size_t limit) const;
@@ -73,4 +79,5 @@ private:
     int scale;
     FrameChange change;
     mutable std::vector<std::uint8_t> colourEntries;
+    mutable int firstUnchangingEntry = -1;
 };
