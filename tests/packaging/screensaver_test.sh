@@ -81,10 +81,13 @@ fi
 run() { "${as_user[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" "$@"; }
 run xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
 daemon=$!
-for _ in $(seq 50); do run xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+# Beside busy cores the daemon, the hack and its first frames may each take seconds: each wait
+# polls for up to half a minute and goes on as soon as what it waits for is there.
+patience=300
+for _ in $(seq "$patience"); do run xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
 run xscreensaver-command -activate >/dev/null || fail "the daemon did not take -activate"
 hack=""
-for _ in $(seq 50); do
+for _ in $(seq "$patience"); do
     hack=$(pgrep -f "^$work/morvane --root" || true)
     [ -n "$hack" ] && break
     sleep 0.1
@@ -93,15 +96,19 @@ if [ -z "$hack" ]; then
     fail "the daemon did not start morvane --root"
     cat "$work/daemon.log"
 else
-    sleep 1.5
     root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-    shown=$("$probe" colours "$root" | wc -l)
+    shown=0
+    for _ in $(seq "$patience"); do
+        shown=$("$probe" colours "$root" | wc -l)
+        [ "$shown" -gt 8 ] && break
+        sleep 0.1
+    done
     [ "$shown" -gt 8 ] || fail "the screen shows $shown colours while the hack runs"
     grep -q 'XSCREENSAVER_WINDOW=' "/proc/$hack/environ" 2>/dev/null ||
         [ "$(id -u)" -ne 0 ] || fail "the hack was not given XSCREENSAVER_WINDOW"
     echo "ok: the daemon runs morvane --root, which draws $shown colours"
     run xscreensaver-command -deactivate >/dev/null
-    for _ in $(seq 50); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq "$patience"); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$hack" 2>/dev/null && fail "the hack is still running after the daemon unblanked"
     echo "ok: unblanking ends it"
 fi
