@@ -7,7 +7,8 @@
 // A RIFF file's pieces: four-letter tags and numbers of a few bytes, least significant first.
 
 inline void appendTag(std::vector<std::uint8_t>& bytes, const char (&tag)[5]) {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
 inline void appendLittleEndian(std::vector<std::uint8_t>& bytes, std::uint64_t value,
