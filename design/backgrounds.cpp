@@ -7,16 +7,18 @@ ColourValue backgroundColour(int choice) {
         .value_or(0);
 }
 
-SurfaceColours surfaceColours(int background, Colours marks) {
+SurfaceColours surfaceColours(int background, const WalkState& walk) {
     SurfaceColours colours;
     const auto add = [&](ColourValue colour) {
         auto& words = colours.words;
         if (std::find(words.begin(), words.end(), wordOf(colour)) == words.end())
             words.push_back(wordOf(colour));
     };
-    add(backgroundColour(background));
-    for (const int index : markColourIndices(marks))
+    const bool clearedEveryPass = walk.refresh == Refresh::everyStep;
+    if (clearedEveryPass) add(backgroundColour(background));
+    for (const int index : markColourIndices(walk.colours))
         add(paletteColour(index));
+    add(backgroundColour(background));
     colours.inUse = colours.words.size();
     for (int index = 0; index < 16; ++index)
         add(paletteColour(index));

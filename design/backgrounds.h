@@ -33,11 +33,12 @@ inline constexpr std::array<Background, 10> backgrounds{{
 
 // The colour of background 1..10.
 ColourValue backgroundColour(int choice);
-// Every colour the surface can show, as 0xFFRRGGBB words, the likeliest first: those a walk on
-// the background with marks of the colour set shows (inUse of them: the background, then the
-// set's), then the rest of the 16 palette colours, then the other backgrounds.
+// Every colour the surface can show, as 0xFFRRGGBB words, the likeliest drawn first: those a walk
+// in that state on the background shows (inUse of them), then the rest of the 16 palette colours,
+// then the other backgrounds. The background comes first where the walk clears to it before every
+// pass, else after the marks' colours: then only a clearing draws it again.
 struct SurfaceColours {
     std::vector<std::uint32_t> words;
     std::size_t inUse;
 };
-SurfaceColours surfaceColours(int background, Colours marks);
+SurfaceColours surfaceColours(int background, const WalkState& walk);

@@ -1,6 +1,5 @@
 #include "record/animation_recording.h"
 
-#include "design/backgrounds.h"
 #include "record/encoding/pace.h"
 #include "record/file_failure.h"
 #include "record/file_formats.h"
@@ -32,12 +31,8 @@ bool AnimationRecording::start() {
         return failWith(refused);
     if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
     const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
-    const SurfaceColours colours =
-        surfaceColours(session.background(), session.walkState().colours);
-    const AnimationCanvas canvas{Raster::width,  Raster::height,
-                                 zoom,           colours.words,
-                                 colours.inUse,  wordOf(backgroundColour(session.background())),
-                                 session.speed()};
+    const AnimationCanvas canvas =
+        walkCanvas(session.walkState(), session.background(), zoom, session.speed());
     animation = entryOf(*format, animationFormats)->makeEncoder(output, canvas, pace);
     animation->limitTo(largestBytes);
     startNs = lastNs = session.now();

@@ -1,24 +1,43 @@
 #include "record/file_formats.h"
 
+#include "design/backgrounds.h"
 #include "design/speeds.h"
 #include "record/gif/gif_animation.h"
 #include "record/gif/gif_frame.h"
 #include "record/webp/webp_animation.h"
+#include "walk/raster.h"
 
 #include <algorithm>
+#include <utility>
+
+AnimationCanvas walkCanvas(const WalkState& walk, int background, int zoom, int passesPerSecond) {
+    SurfaceColours colours = surfaceColours(background, walk);
+    return {Raster::width,
+            Raster::height,
+            zoom,
+            std::move(colours.words),
+            colours.inUse,
+            wordOf(backgroundColour(background)),
+            passesPerSecond,
+            walk.refresh == Refresh::everyStep};
+}
 
 // A GIF's palette is every colour the canvas may show; its screen's table holds those in use,
-// and one entry more for the transparent pixels where a frame (50 a second at the most) likely
-// shows every one of them among its changed pixels: where it holds more passes than there are
-// colours in use.
+// and one entry more for the transparent pixels where a frame likely shows every one of them
+// among its changed pixels: where it holds more passes than there are colours in use, unless
+// each pass clears what the one before drew. A walk of fewer passes a second than a GIF's
+// frames shows no more frames than passes.
 std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
                                                  const AnimationCanvas& canvas, Pace) {
-    constexpr int framesPerSecond = 100 / GifFrame::shortestDelayCs;
-    const bool busy =
-        canvas.passesPerSecond == fullSpeed ||
-        static_cast<std::size_t>(canvas.passesPerSecond / framesPerSecond) >= canvas.coloursInUse;
+    constexpr int mostFrames = GifFrame::mostFramesPerSecond;
+    const bool capped = canvas.passesPerSecond != fullSpeed;
+    const bool busy = !canvas.clearedEveryPass &&
+                      (!capped || static_cast<std::size_t>(canvas.passesPerSecond / mostFrames) >=
+                                      canvas.coloursInUse);
     return std::make_unique<GifAnimation>(output, canvas.colours, canvas.width, canvas.height,
-                                          canvas.scale, canvas.coloursInUse + (busy ? 1 : 0));
+                                          canvas.scale, canvas.coloursInUse + (busy ? 1 : 0),
+                                          capped ? std::min(canvas.passesPerSecond, mostFrames)
+                                                 : mostFrames);
 }
 
 std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output,

@@ -4,6 +4,12 @@
 
 #include <array>
 
+struct WalkState;
+
+// The canvas of a recording of the walk in that state on background 1..10, at the zoom and the
+// passes a second it starts with.
+AnimationCanvas walkCanvas(const WalkState& walk, int background, int zoom, int passesPerSecond);
+
 // Makes the encoder of each animation format, for the walk's pictures.
 std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
                                                  const AnimationCanvas& canvas, Pace pace);

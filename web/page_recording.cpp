@@ -1,4 +1,3 @@
-#include "design/backgrounds.h"
 #include "design/limits.h"
 #include "design/options.h"
 #include "design/speeds.h"
@@ -47,14 +46,11 @@ struct Recording {
 
 std::unique_ptr<Recording> recording;
 
-bool begin(int format, int zoom, int background, Colours marks, int passesPerSecond, Pace pace) {
+bool begin(int format, int zoom, int background, const WalkState& walk, int passesPerSecond,
+           Pace pace) {
     if (format < 0 || format >= static_cast<int>(animationFormats.size())) return false;
     recording = std::make_unique<Recording>();
-    const SurfaceColours colours = surfaceColours(background, marks);
-    const AnimationCanvas canvas{Raster::width,  Raster::height,
-                                 zoom,           colours.words,
-                                 colours.inUse,  wordOf(backgroundColour(background)),
-                                 passesPerSecond};
+    const AnimationCanvas canvas = walkCanvas(walk, background, zoom, passesPerSecond);
     recording->encoder = animationFormats[static_cast<std::size_t>(format)].makeEncoder(
         recording->file, canvas, pace);
     recording->encoder->limitTo(largestRecordingBytes);
@@ -71,13 +67,17 @@ bool failed() {
 extern "C" {
 
 // Makes a recording of the page's walk as it runs: format 0 a GIF, 1 a WebP, at the zoom, on
-// background 1..10, with marks of the colour set's code, at the passes a second of a speed.
-// False for another format, set or rate.
+// background 1..10, with marks of the colour set's code, clearing as the refresh's code says, at
+// the passes a second of a speed. False for another format, set, refresh or rate.
 EMSCRIPTEN_KEEPALIVE int recordingMake(int format, int zoom, int background, int colours,
-                                       int passesPerSecond) {
-    if (!choiceOf(groupOf(Setting::colours), colours) || !speedOf(passesPerSecond)) return 0;
-    return begin(format, zoom, background, static_cast<Colours>(colours), passesPerSecond,
-                 Pace::realTime);
+                                       int refresh, int passesPerSecond) {
+    if (!choiceOf(groupOf(Setting::colours), colours) ||
+        !choiceOf(groupOf(Setting::refresh), refresh) || !speedOf(passesPerSecond))
+        return 0;
+    WalkState walk;
+    walk.colours = static_cast<Colours>(colours);
+    walk.refresh = static_cast<Refresh>(refresh);
+    return begin(format, zoom, background, walk, passesPerSecond, Pace::realTime);
 }
 
 // Starts the recording from the picture written into recordingPicture(), shown from the time
@@ -119,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE int recordingFinish(double timeNs) {
 // recordingCutShort() says whether a limit ended it before its time.
 EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background, double seconds) {
     PageWalk& walk = pageWalk();
-    if (!begin(format, zoom, background, walk.state.colours, walk.turns.schedule().passRate(),
+    if (!begin(format, zoom, background, walk.state, walk.turns.schedule().passRate(),
                Pace::simulated))
         return 0;
     AnimationEncoder& encoder = *recording->encoder;

@@ -20,8 +20,9 @@ enum class FileFormat { png, gif, webp };
 
 // The pictures of an animation: width x height words, each pixel shown as a scale x scale block;
 // every colour they may show, the likeliest first, of which the first coloursInUse are those the
-// walk's settings show as it starts; the colour behind them, as 0xFFRRGGBB words; and the walk's
-// passes a second as it starts, fullSpeed (0) for as many as it can.
+// walk's settings show as it starts; the colour behind them, as 0xFFRRGGBB words; the walk's
+// passes a second as it starts, fullSpeed (0) for as many as it can; and whether it clears the
+// surface before every pass, so that a picture differs from the one before in a mark or two.
 struct AnimationCanvas {
     int width;
     int height;
@@ -30,6 +31,7 @@ struct AnimationCanvas {
     std::size_t coloursInUse;
     std::uint32_t background;
     int passesPerSecond;
+    bool clearedEveryPass;
 };
 
 // The encoder of an animation format for the canvas' pictures.

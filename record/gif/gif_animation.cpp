@@ -1,6 +1,5 @@
 #include "record/gif/gif_animation.h"
 
-#include "record/gif/gif_frame.h"
 #include "record/gif/gif_stream.h"
 
 #include <algorithm>
@@ -15,12 +14,13 @@ constexpr std::int64_t nsPerCs = 10'000'000;
 } // namespace
 
 GifAnimation::GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width,
-                           int height, int scale, std::size_t screenColours)
+                           int height, int scale, std::size_t screenColours, int framesPerSecond)
     : PooledAnimation(output, width, height, scale, Pace::simulated,
                       {nsPerCs, GifFrame::shortestDelayCs, GifFrame::shortestDelayCs})
     , palette(std::move(palette))
     , index(this->palette)
-    , screenBits(GifStream::bitsFor(std::min(screenColours, this->palette.size()))) {}
+    , screenBits(GifStream::bitsFor(std::min(screenColours, this->palette.size())))
+    , framesPerSecond(std::clamp(framesPerSecond, 1, GifFrame::mostFramesPerSecond)) {}
 
 // The frames being encoded use the palette and its index.
 GifAnimation::~GifAnimation() {
@@ -40,7 +40,7 @@ bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
 
 std::unique_ptr<FramePool::Job> GifAnimation::jobFor(FrameChange change) const {
     return std::make_unique<GifFrame>(palette, index, screenBits, width(), height(), scale(),
-                                      std::move(change));
+                                      std::move(change), framesPerSecond);
 }
 
 bool GifAnimation::end() {

@@ -2,6 +2,7 @@
 
 #include "record/encoding/animation_output.h"
 #include "record/encoding/pooled_animation.h"
+#include "record/gif/gif_frame.h"
 #include "record/gif/palette_index.h"
 
 #include <cstddef>
@@ -21,9 +22,10 @@ public:
     // The palette holds every colour the picture can show, 256 at most, the likeliest first:
     // the screen's table holds the first screenColours entries (rounded up to a power of two;
     // all of them by default), and a frame that needs another brings a table of its own.
-    // Pictures are width x height words.
+    // Pictures are width x height words, changing at most framesPerSecond times a second.
     GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width = 320,
-                 int height = 200, int scale = 1, std::size_t screenColours = SIZE_MAX);
+                 int height = 200, int scale = 1, std::size_t screenColours = SIZE_MAX,
+                 int framesPerSecond = GifFrame::mostFramesPerSecond);
     ~GifAnimation() override;
 
 private:
@@ -35,4 +37,5 @@ private:
     std::vector<std::uint32_t> palette;
     PaletteIndex index;
     int screenBits;
+    int framesPerSecond;
 };

@@ -18,26 +18,25 @@ std::size_t blockedSize(std::size_t codeBytes) {
     return codeBytes + (codeBytes + 254) / 255;
 }
 
-// A frame of up to this many pixels at scale tries its ways at scale; a larger one at scale 1.
-constexpr std::size_t largestTrialAtScale = 262'144;
-
 } // namespace
 
 GifFrame::GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex& index,
-                   int screenBits, int width, int height, int scale, FrameChange change)
+                   int screenBits, int width, int height, int scale, FrameChange change,
+                   int framesPerSecond)
     : palette(palette)
     , index(index)
     , screenBits(screenBits)
     , width(width)
     , height(height)
     , scale(scale)
+    , largestTrialAtScale(trialPixelsPerSecond / static_cast<std::size_t>(framesPerSecond))
     , change(std::move(change)) {}
 
 // Every way of writing the unchanged pixels is tried where a frame has some, and the smallest
 // frame is kept: which compresses best depends on the frame. A trial stops as soon as it is
-// larger than the best so far. A large frame at a larger scale has its ways ranked at scale 1,
-// where they cost a fraction as much, and only the best is coded at scale. A hurried frame
-// takes the way that is fastest without trying the others.
+// larger than the best so far. A frame too large to try them all at its scale has its ways
+// ranked at scale 1, where they cost a fraction as much, and only the best is coded at scale. A
+// hurried frame takes the way that is fastest without trying the others.
 bool GifFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     // With 256 colours no entry is spare to mark the hidden pixels.
     if (change.first() || palette.size() > hiddenMark || change.hurried) {
@@ -48,26 +47,29 @@ bool GifFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     }
     const std::size_t scaledPixels =
         coloursOfBox().size() * static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
-    const int trialScale = scaledPixels <= largestTrialAtScale ? scale : 1;
-    Entries best;
-    std::vector<std::uint8_t> bestCodes;
+    const bool triedAtScale = scaledPixels <= largestTrialAtScale;
+    Trial best = smallestOf(triedAtScale ? scale : 1);
+    if (!triedAtScale) best.codes = codesOf(best.box, scale, SIZE_MAX);
+    return write(best.box, best.codes, bytes, why);
+}
+
+GifFrame::Trial GifFrame::smallestOf(int atScale) const {
+    Trial best;
     std::size_t smallest = SIZE_MAX;
     for (const Unchanged unchanged :
-         {Unchanged::eitherWayLookingAhead, Unchanged::eitherWay, Unchanged::transparent,
-          Unchanged::transparentAround, Unchanged::asTheyAre}) {
+         {Unchanged::mixedRuns, Unchanged::asTheyAre, Unchanged::eitherWayLookingAhead,
+          Unchanged::eitherWay, Unchanged::transparent, Unchanged::transparentAround}) {
         Entries box = entriesFor(unchanged);
         if (smallest != SIZE_MAX && box.tableBytes() >= smallest) continue;
         const std::size_t limit = smallest == SIZE_MAX ? SIZE_MAX : smallest - box.tableBytes();
-        std::vector<std::uint8_t> codes = codesOf(box, trialScale, limit);
+        std::vector<std::uint8_t> codes = codesOf(box, atScale, limit);
         if (codes.empty()) continue;
         const std::size_t size = blockedSize(codes.size()) + box.tableBytes();
         if (size >= smallest) continue;
         smallest = size;
-        best = std::move(box);
-        bestCodes = std::move(codes);
+        best = {std::move(box), std::move(codes)};
     }
-    if (trialScale != scale) bestCodes = codesOf(best, scale, SIZE_MAX);
-    return write(best, bestCodes, bytes, why);
+    return best;
 }
 
 // An unchanged pixel may be written as it is where that goes on a run, which costs the
@@ -97,6 +99,28 @@ void GifFrame::hide(std::vector<std::uint8_t>& entries) const {
     }
 }
 
+// A run of unchanged pixels of one entry codes as well as it is as transparent, and may go on
+// with changed pixels of its entry; a run of several entries codes better as one transparent
+// run. Runs go on from one row to the next, as the pixels are coded.
+void GifFrame::hideMixedRuns(std::vector<std::uint8_t>& entries) const {
+    const std::vector<std::uint8_t>& colours = coloursOfBox();
+    const auto unchanged = [this](std::size_t at) { return change.now[at] == change.before[at]; };
+    entries = colours;
+    for (std::size_t at = 0; at < colours.size();) {
+        if (!unchanged(at)) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        bool mixed = false;
+        for (; at < colours.size() && unchanged(at); ++at)
+            mixed = mixed || colours[at] != colours[start];
+        if (mixed)
+            std::fill(entries.begin() + static_cast<std::ptrdiff_t>(start),
+                      entries.begin() + static_cast<std::ptrdiff_t>(at), hiddenMark);
+    }
+}
+
 // The transparent entry is the first that no changed pixel of the frame shows: an unchanged
 // pixel of that entry looks the same transparent. The codes are as wide as the largest entry
 // the frame uses needs, the narrower the smaller; a frame whose entries the screen's table
@@ -114,6 +138,9 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
     case Unchanged::transparentAround:
         hide<Unchanged::transparentAround>(box.entries);
         break;
+    case Unchanged::mixedRuns:
+        hideMixedRuns(box.entries);
+        break;
     case Unchanged::allTransparent:
     case Unchanged::eitherWay:
     case Unchanged::eitherWayLookingAhead:
@@ -124,15 +151,21 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
     std::array<bool, 256> shown{};
     for (const std::uint8_t entry : box.entries)
         shown[entry] = true;
-    if (box.either())
-        for (const std::uint8_t entry : coloursOfBox())
-            shown[entry] = true;
     if (unchanged != Unchanged::asTheyAre) {
         box.transparent = unchangingEntry();
-        std::replace(box.entries.begin(), box.entries.end(), hiddenMark,
-                     static_cast<std::uint8_t>(box.transparent));
-        shown[hiddenMark] = false;
-        shown[static_cast<std::size_t>(box.transparent)] = true;
+        const int changedCodeSize =
+            std::max(2, GifStream::bitsFor(static_cast<std::size_t>(
+                            std::max(largestChangedEntry(), box.transparent) + 1)));
+        box.ownBelow = 1 << changedCodeSize;
+        for (std::uint8_t& entry : box.entries)
+            if (entry == hiddenMark || entry >= box.ownBelow)
+                entry = static_cast<std::uint8_t>(box.transparent);
+        std::fill(shown.begin(), shown.end(), false);
+        for (const std::uint8_t entry : box.entries)
+            shown[entry] = true;
+        if (box.either())
+            for (const std::uint8_t entry : coloursOfBox())
+                if (entry < box.ownBelow) shown[entry] = true;
     }
     for (std::size_t entry = 0; entry < shown.size(); ++entry)
         if (shown[entry]) box.largest = static_cast<std::uint8_t>(entry);
@@ -165,15 +198,22 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
     for (std::size_t start = 0; going && start < box.entries.size(); start += boxWidth) {
         const std::uint8_t* row = box.entries.data() + start;
         const std::uint8_t* own = colours.data() + start;
+        const auto otherOf = [&](std::size_t x) { return own[x] < box.ownBelow ? own[x] : row[x]; };
         if (scale == 1) {
-            going = box.either() ? codes.addEither(row, own, boxWidth, box.lookingAhead())
-                                 : codes.add(row, boxWidth);
+            if (!box.either()) {
+                going = codes.add(row, boxWidth);
+                continue;
+            }
+            for (std::size_t x = 0; x < boxWidth; ++x)
+                others[x] = otherOf(x);
+            going = codes.addEither(row, others.data(), boxWidth, box.lookingAhead());
             continue;
         }
         for (std::size_t x = 0; x < boxWidth; ++x) {
             std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, row[x]);
             if (box.either())
-                std::fill_n(others.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale, own[x]);
+                std::fill_n(others.begin() + static_cast<std::ptrdiff_t>(x) * scale, scale,
+                            otherOf(x));
         }
         for (int copy = 0; going && copy < scale; ++copy)
             going = box.either() ? codes.addEither(line.data(), others.data(), line.size(),
@@ -220,14 +260,25 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
 }
 
 int GifFrame::unchangingEntry() const {
-    if (firstUnchangingEntry >= 0) return firstUnchangingEntry;
+    findChangedEntries();
+    return firstUnchangingEntry;
+}
+
+int GifFrame::largestChangedEntry() const {
+    findChangedEntries();
+    return largestChanged;
+}
+
+void GifFrame::findChangedEntries() const {
+    if (firstUnchangingEntry >= 0) return;
     std::array<bool, 256> changed{};
     const std::vector<std::uint8_t>& colours = coloursOfBox();
     for (std::size_t at = 0; at < colours.size(); ++at)
         if (change.now[at] != change.before[at]) changed[colours[at]] = true;
     firstUnchangingEntry =
         static_cast<int>(std::find(changed.begin(), changed.end(), false) - changed.begin());
-    return firstUnchangingEntry;
+    const auto last = std::find(changed.rbegin(), changed.rend(), true);
+    largestChanged = static_cast<int>(changed.rend() - last) - 1;
 }
 
 const std::vector<std::uint8_t>& GifFrame::coloursOfBox() const {

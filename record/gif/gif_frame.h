@@ -5,6 +5,7 @@
 #include "record/gif/gif_codes.h"
 #include "record/gif/palette_index.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,25 +17,33 @@
 class GifFrame final : public FramePool::Job {
 public:
     // The palette and its index outlive the frame; the screen's table holds the palette's first
-    // 2^screenBits entries. The picture is width x height at scale 1.
+    // 2^screenBits entries. The picture is width x height at scale 1; the animation shows at
+    // most framesPerSecond frames a second.
     GifFrame(const std::vector<std::uint32_t>& palette, const PaletteIndex& index, int screenBits,
-             int width, int height, int scale, FrameChange change);
+             int width, int height, int scale, FrameChange change,
+             int framesPerSecond = mostFramesPerSecond);
 
     bool encode(std::vector<std::uint8_t>& bytes, std::string& why) override;
 
     // A frame lasts this many hundredths at the least.
     static constexpr int shortestDelayCs = 2;
+    static constexpr int mostFramesPerSecond = 100 / shortestDelayCs;
+    // A frame tries its ways at its scale where that costs at most these pixels a second at the
+    // animation's frames a second (twenty whole pictures at 4x); a larger one ranks them at
+    // scale 1.
+    static constexpr std::size_t trialPixelsPerSecond = 20 * 1280 * 800;
 
 private:
     // How the pixels that did not change are written: the either ways leave each to the
-    // compression.
+    // compression; mixedRuns hides the runs of them that hold more than one entry.
     enum class Unchanged {
         asTheyAre,
         transparent,
         transparentAround,
         allTransparent,
         eitherWay,
-        eitherWayLookingAhead
+        eitherWayLookingAhead,
+        mixedRuns
     };
 
     // The box's palette entries as a way writes them, and the table they need.
@@ -42,6 +51,9 @@ private:
         Unchanged way = Unchanged::asTheyAre;
         std::vector<std::uint8_t> entries;
         int transparent = -1;
+        // An unchanged pixel shows its own entry only below this one: above the entries the
+        // changed pixels need, it would widen every code.
+        int ownBelow = 256;
         std::uint8_t largest = 0;
         // The bits of the frame's own table; 0 when the screen's serves.
         int tableBits = 0;
@@ -54,14 +66,26 @@ private:
         std::size_t tableBytes() const { return tableBits ? std::size_t{3} << tableBits : 0; }
     };
 
+    // A way's entries and their codes at some scale.
+    struct Trial {
+        Entries box;
+        std::vector<std::uint8_t> codes;
+    };
+    // The smallest of the ways' trials at the scale.
+    Trial smallestOf(int atScale) const;
     // The entries of the box written that way.
     Entries entriesFor(Unchanged unchanged) const;
-    // Marks the unchanged pixels to be written transparent in the box's entries.
+    // Marks the unchanged pixels to be written transparent in the box's entries, pixel by pixel
+    // or run by run.
     template <Unchanged unchanged> void hide(std::vector<std::uint8_t>& entries) const;
+    void hideMixedRuns(std::vector<std::uint8_t>& entries) const;
     // The palette entry of each pixel of the box, found once for every way of writing it.
     const std::vector<std::uint8_t>& coloursOfBox() const;
-    // The first entry that no changed pixel of the box shows, found once.
+    // The first entry that no changed pixel of the box shows, and the largest one shows (-1 for
+    // none), found once.
     int unchangingEntry() const;
+    int largestChangedEntry() const;
+    void findChangedEntries() const;
     // The packed LZW codes of the entries at the scale, the smaller of a table emptied and a
     // table kept once full (only the first for a hurried frame); empty past limit bytes.
     std::vector<std::uint8_t> codesOf(const Entries& box, int scale, std::size_t limit) const;
@@ -77,7 +101,9 @@ private:
     int width;
     int height;
     int scale;
+    std::size_t largestTrialAtScale;
     FrameChange change;
     mutable std::vector<std::uint8_t> colourEntries;
     mutable int firstUnchangingEntry = -1;
+    mutable int largestChanged = -1;
 };

@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::int64_t second = 1'000'000'000;
 
-// A session on a clock the test moves, with a folder to record into and no window.
+// A session on a clock the test moves, whose walk repeats itself from run to run, with a folder
+// to record into and no window.
 class RecordingTest : public ::testing::Test {
 protected:
     RecordingTest() {
@@ -45,7 +46,7 @@ protected:
     }
 
     TestClock clock;
-    WalkSession session{[this] { return clock.read(); }};
+    WalkSession session{[this] { return clock.read(); }, [] { return std::uint64_t{3}; }};
     QTemporaryDir folder;
 };
 
@@ -184,18 +185,46 @@ TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
     }
 }
 
-// A GIF's screen table holds what the walk's settings show, the background first: a small table
-// where the marks take few colours, room for the transparent entry beside every colour in use
-// where a frame holds more passes than there are colours, and a frame that shows a colour the
-// table lacks, after the background changed, brings its own.
+// On a background outside the marks' colours, which the table holds after them, a frame's codes
+// are as wide as its marks and its transparent entry need: the background shows only where
+// nothing changed, and no pixel of it widens them.
+TEST_F(RecordingTest, TheBackgroundNeverWidensTheCodesOfTheMarksOverIt) {
+    const int purple = 8;
+    session.choose(*choiceOf(groupOf(Setting::mark), codeOf(Mark::line)));
+    session.setBackground(purple);
+    session.setSpeed(20);
+    AnimationRecording recording(folder.filePath("lines.gif"), session);
+    ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
+    session.setRunning(true);
+    advance(10 * second);
+    session.setRunning(false);
+    ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
+    const auto bytes = contentsOf(folder.filePath("lines.gif"));
+    GifReader gif(bytes);
+    ASSERT_NE(gif.gif(), nullptr);
+    ASSERT_GT(gif.frames(), 150);
+    ASSERT_EQ(gif.palette()[16], wordOf(backgroundColour(purple)));
+    EXPECT_EQ(gif.largestEntryOf(0), 16);
+    for (int frame = 1; frame < gif.frames(); ++frame)
+        EXPECT_LT(gif.largestEntryOf(frame), 16) << "frame " << frame;
+    EXPECT_EQ(gif.replayed(), surface());
+}
+
+// A GIF's screen table holds what the walk's settings show, the marks' colours first and the
+// background after them, unless the walk clears to it at every pass: a small table where the
+// marks take few colours, room for the transparent entry beside every colour in use where a
+// frame holds more passes than there are colours and no pass clears the one before, and a frame
+// that shows a colour the table lacks, after the background changed, brings its own.
 TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     const auto word = [](int background) { return wordOf(backgroundColour(background)); };
     const OptionChoice& qbasic =
         *choiceOf(groupOf(Setting::colours), codeOf(Colours::wholePalette));
     const OptionChoice& bright =
         *choiceOf(groupOf(Setting::colours), codeOf(Colours::whiteAndYellow));
+    constexpr std::uint32_t black = 0xFF000000, yellow = 0xFFFFFF00, white = 0xFFFFFFFF;
     struct Case {
         const OptionChoice& colours;
+        Refresh refresh;
         int speed;
         int background;
         std::size_t entries;
@@ -203,15 +232,17 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
         bool ownTable;
     };
     const Case cases[] = {
-        {bright, 20, 1, 4, {word(1), 0xFF000000, 0xFFFFFF00, 0xFFFFFFFF}, true},
-        {bright, 2000, 8, 8, {word(8), 0xFF000000, 0xFFFFFF00, 0xFFFFFFFF}, true},
-        {qbasic, 20, 2, 16, {0xFF000000, 0xFF000080}, false},
-        {qbasic, 20000, 2, 32, {0xFF000000, 0xFF000080}, false},
-        {qbasic, 200, 8, 32, {word(8), 0xFF000000}, false},
+        {bright, Refresh::never, 20, 1, 4, {black, yellow, white, word(1)}, true},
+        {bright, Refresh::never, 2000, 8, 8, {black, yellow, white, word(8)}, true},
+        {bright, Refresh::everyStep, 2000, 8, 4, {word(8), black, yellow, white}, true},
+        {qbasic, Refresh::never, 20, 2, 16, {black, 0xFF000080}, false},
+        {qbasic, Refresh::onWrap, 20000, 2, 32, {black, 0xFF000080}, false},
+        {qbasic, Refresh::never, 200, 8, 32, {black, 0xFF000080}, false},
     };
     int run = 0;
     for (const Case& test : cases) {
         session.choose(test.colours);
+        session.setRefresh(test.refresh);
         session.setBackground(test.background);
         session.setSpeed(test.speed);
         const QString path = folder.filePath(QStringLiteral("table%1.gif").arg(run++));

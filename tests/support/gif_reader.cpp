@@ -87,6 +87,12 @@ int GifReader::transparentOf(int frame) const {
     return control.TransparentColor;
 }
 
+int GifReader::largestEntryOf(int frame) const {
+    const SavedImage& image = file->SavedImages[frame];
+    const auto count = static_cast<std::size_t>(image.ImageDesc.Width * image.ImageDesc.Height);
+    return *std::max_element(image.RasterBits, image.RasterBits + count);
+}
+
 std::vector<std::uint32_t> GifReader::pictureAfter(int last) const {
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(file->SWidth * file->SHeight), 0);
     // As a player shows the frames: a transparent pixel leaves what was there, and a frame is

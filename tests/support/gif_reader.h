@@ -35,6 +35,8 @@ public:
     bool hasOwnTable(int frame) const;
     // The palette entry the frame leaves transparent, -1 for none.
     int transparentOf(int frame) const;
+    // The largest palette entry among the frame's pixels.
+    int largestEntryOf(int frame) const;
 
 private:
     static int read(GifFileType* file, unsigned char* into, int count);

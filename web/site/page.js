@@ -227,7 +227,8 @@ const recording = {
     this.started = performance.now();
     const picture = rasterWords().slice();
     this.worker.postMessage({ type: "begin", format, zoom: walk.zoom, background: walk.background,
-      colours: core._walkCode(colours.setting), speed: walk.speed, picture, timeNs: core._walkNow() }, [picture.buffer]);
+      colours: core._walkCode(colours.setting), refresh: core._walkCode(refresh.setting), speed: walk.speed,
+      picture, timeNs: core._walkNow() }, [picture.buffer]);
     this.showTime();
     this.timer = setInterval(() => this.showTime(), 1000);
     for (const f of ["gif", "webp"]) enable(`mnuRecord${f.toUpperCase() === "GIF" ? "Gif" : "Webp"}`, f === format);

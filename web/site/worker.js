@@ -32,7 +32,8 @@ function take(data) {
   switch (data.type) {
   case "begin":
     full = false;
-    if (!core._recordingMake(formats[data.format], data.zoom, data.background, data.colours, data.speed))
+    if (!core._recordingMake(formats[data.format], data.zoom, data.background, data.colours, data.refresh,
+                             data.speed))
       return postMessage({ type: "failed", problem: "The recording could not be made." });
     picture().set(data.picture);
     if (!core._recordingStart(data.timeNs)) postMessage(fileOrProblem(false));
