@@ -133,17 +133,53 @@ bool PooledAnimation::deliver(const std::vector<std::uint8_t>& bytes, std::strin
 
 bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                             std::int64_t since, std::int64_t until) {
-    const bool first = !anyFrame;
-    FrameChange change = changeTo(picture, changed);
-    change.since = since;
-    change.until = until;
-    if (!first && change.box.empty()) {
+    DirtyBox box = differingBox(picture, changed);
+    if (box.empty()) {
         waiting->until = until;
         return true;
     }
+    if (restoresUnder()) restoreUnderWaiting(picture, changed, box);
+    FrameChange change = changeTo(picture, box);
+    change.since = since;
+    change.until = until;
     if (!submitWaiting()) return false;
     waiting = std::move(change);
     return true;
+}
+
+DirtyBox PooledAnimation::differingBox(const std::vector<std::uint32_t>& picture,
+                                       const DirtyBox& searched) {
+    if (!anyFrame) return whole();
+    return changedBox(picture.data(), onScreen.data(), pictureWidth, searched);
+}
+
+// Where each pass clears the one before, the next picture differs from what was under the frame
+// only in its own marks, and from the frame in both its marks and the frame's. Pixels count as
+// the box's area: what a frame costs grows with it.
+bool PooledAnimation::restoreUnderWaiting(const std::vector<std::uint32_t>& picture,
+                                          const DirtyBox& changed, DirtyBox& box) {
+    if (!waiting || waiting->first()) return false;
+    const auto area = [](const DirtyBox& b) {
+        return static_cast<std::int64_t>(b.right - b.left) * (b.bottom - b.top);
+    };
+    showOnScreen(*waiting, waiting->before);
+    const DirtyBox under = differingBox(picture, unite(changed, waiting->box));
+    if (under.empty() || area(under) >= area(box)) {
+        showOnScreen(*waiting, waiting->now);
+        return false;
+    }
+    waiting->restoredAfter = true;
+    box = under;
+    return true;
+}
+
+void PooledAnimation::showOnScreen(const FrameChange& frame,
+                                   const std::vector<std::uint32_t>& pixels) {
+    const DirtyBox& box = frame.box;
+    const auto boxWidth = static_cast<std::ptrdiff_t>(box.right - box.left);
+    for (int y = box.top; y < box.bottom; ++y)
+        std::copy_n(pixels.begin() + (y - box.top) * boxWidth, boxWidth,
+                    onScreen.begin() + static_cast<std::ptrdiff_t>(y) * pictureWidth + box.left);
 }
 
 bool PooledAnimation::submitWaiting() {
@@ -165,12 +201,10 @@ bool PooledAnimation::submitWaiting() {
 }
 
 FrameChange PooledAnimation::changeTo(const std::vector<std::uint32_t>& picture,
-                                      const DirtyBox& changed) {
+                                      const DirtyBox& box) {
     FrameChange change;
     const bool first = !std::exchange(anyFrame, true);
-    change.box = first ? DirtyBox{0, 0, pictureWidth, pictureHeight}
-                       : changedBox(picture.data(), onScreen.data(), pictureWidth, changed);
-    const DirtyBox box = change.box;
+    change.box = box;
     const auto boxWidth = static_cast<std::size_t>(box.right - box.left);
     const std::size_t boxPixels = boxWidth * static_cast<std::size_t>(box.bottom - box.top);
     change.now.reserve(boxPixels);

@@ -32,6 +32,9 @@ struct FrameChange {
     std::int64_t until = 0;
     // Whether the encoder is behind the walk in real time, so the frame is to cost less effort.
     bool hurried = false;
+    // Whether the frame gives way, once its time is up, to what was under it, on which the next
+    // frame is drawn: where the next picture is nearer that than this one.
+    bool restoredAfter = false;
 
     bool first() const { return before.empty(); }
 };
@@ -93,6 +96,8 @@ protected:
     virtual bool end() = 0;
     // How many bytes end() adds at the most.
     virtual std::size_t endSize() const { return 0; }
+    // Whether a frame of the format can give way to what was under it once its time is up.
+    virtual bool restoresUnder() const { return false; }
 
     // Stops the pool: frames still queued are dropped, those being encoded finish. A format
     // whose jobs use its own members calls it first thing in its destructor, before they go.
@@ -120,8 +125,19 @@ private:
     // and the frame before goes to the pool. A frame that changes nothing joins the one before.
     bool stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                std::int64_t since, std::int64_t until);
-    // The change from the picture the frames show so far, which then show this one.
-    FrameChange changeTo(const std::vector<std::uint32_t>& picture, const DirtyBox& changed);
+    // The box that differs between the picture and the one the frames show so far within the
+    // box searched; the whole picture for the first frame.
+    DirtyBox differingBox(const std::vector<std::uint32_t>& picture, const DirtyBox& searched);
+    // Whether the next picture differs from what was under the waiting frame in a smaller box
+    // than from the frame itself: the waiting frame then gives way to what was under it, and
+    // the box shrinks to that. Else the frames show what they showed.
+    bool restoreUnderWaiting(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+                             DirtyBox& box);
+    // Puts the frame's pixels, or those it was drawn over, back where the frames show it.
+    void showOnScreen(const FrameChange& frame, const std::vector<std::uint32_t>& pixels);
+    // The change within the box from the picture the frames show so far, which then show this
+    // one.
+    FrameChange changeTo(const std::vector<std::uint32_t>& picture, const DirtyBox& box);
     // Gives the waiting frame to the pool.
     bool submitWaiting();
     // Writes a frame's bytes, or leaves them out, and every frame after, past the limit.

@@ -12,7 +12,8 @@
 
 // An animated GIF of a picture: GIF89a, looping forever, an exact global palette, a first
 // frame of the whole picture, then frames of only the changed rectangle, each pixel a scale x
-// scale block. Delays are whole hundredths of a second with the remainder carried, so the
+// scale block; a frame gives way to the picture under it once its time is up where the next
+// picture is nearer that (where each pass clears the one before). Delays are whole hundredths of a second with the remainder carried, so the
 // playing time follows the recorded time to within 1/100 s; a change less than 2/100 s after
 // the frame before waits until those 2/100 s are up, and a later change before then takes its
 // place. The frames are encoded on every core and written as they come. Pixels are 0xFFRRGGBB
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
     bool end() override;
     std::size_t endSize() const override { return 1; }
+    bool restoresUnder() const override { return true; }
 
     std::vector<std::uint32_t> palette;
     PaletteIndex index;

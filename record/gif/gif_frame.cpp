@@ -239,7 +239,8 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
     }
     const int delay = static_cast<int>(
         std::clamp<std::int64_t>(change.until - change.since, shortestDelayCs, 65535));
-    GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay,
+    GraphicsControlBlock control{change.restoredAfter ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT, false,
+                                 delay,
                                  box.transparent >= 0 ? box.transparent : NO_TRANSPARENT_COLOR};
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());

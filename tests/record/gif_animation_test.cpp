@@ -28,6 +28,13 @@ std::vector<std::uint32_t> plain(std::uint32_t colour) {
     return std::vector<std::uint32_t>(pixelCount, colour);
 }
 
+// The picture as a player shows it at the scale.
+std::vector<std::uint32_t> scaledUp(const std::vector<std::uint32_t>& picture, int scale) {
+    std::vector<std::uint32_t> widened(picture.size() * static_cast<std::size_t>(scale * scale));
+    copyScaled(picture.data(), widened.data(), 320 * scale, scale, {0, 0, 320, 200});
+    return widened;
+}
+
 } // namespace
 
 TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame) {
@@ -155,10 +162,8 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
                                                 : colours.size() < 8    ? 8u
                                                                         : 256u);
             for (int frame = 0; frame < decoded.frames(); ++frame) {
-                std::vector<std::uint32_t> widened(pictures[0].size() *
-                                                   static_cast<std::size_t>(scale * scale));
-                copyScaled(pictures[static_cast<std::size_t>(frame)].data(), widened.data(),
-                           320 * scale, scale, {0, 0, 320, 200});
+                const std::vector<std::uint32_t> widened =
+                    scaledUp(pictures[static_cast<std::size_t>(frame)], scale);
                 EXPECT_EQ(decoded.pictureAfter(frame), widened)
                     << "frame " << frame << " at " << scale << "x, " << colours.size()
                     << " colours";
@@ -167,6 +172,50 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
             }
             EXPECT_TRUE(anyTransparent) << "no frame leaves its unchanged pixels transparent";
             EXPECT_EQ(anyOwnTable, test.screenColours == 2);
+        }
+}
+
+// Where each picture clears the marks of the one before, a frame gives way to what was under it
+// once its time is up, and the next frame holds only its own mark: every frame still shows its
+// picture exactly, and the frames stay the size of a mark. Where marks stay, or a picture is
+// what was under the frame before, frames are drawn over each other as they come.
+TEST(GifAnimation, AFrameGivesWayToWhatWasUnderItWhereTheNextPictureIsNearerThat) {
+    enum class Marks { clearedEachTime, kept, goingAndComing };
+    for (const Marks marks : {Marks::clearedEachTime, Marks::kept, Marks::goingAndComing})
+        for (const int scale : {1, 3}) {
+            MemoryOutput output;
+            GifAnimation animation(output, palette, 320, 200, scale);
+            std::vector<std::vector<std::uint32_t>> pictures{plain(palette[1])};
+            ASSERT_TRUE(animation.start(pictures[0].data(), 0));
+            for (int step = 1; step <= 10; ++step) {
+                std::vector<std::uint32_t> next =
+                    marks == Marks::kept ? pictures.back() : pictures[0];
+                // A 4 x 4 square, in turn near one corner and near the other.
+                const int left = step % 2 ? 10 + step : 300 - step;
+                const int top = step % 2 ? 5 + step : 190 - step;
+                if (marks != Marks::goingAndComing || step % 2)
+                    for (int y = top; y < top + 4; ++y)
+                        std::fill_n(next.begin() + y * 320 + left, 4,
+                                    palette[static_cast<std::size_t>(2 + step % 3)]);
+                pictures.push_back(next);
+                ASSERT_TRUE(animation.show(next.data(), step * 100 * ms));
+            }
+            ASSERT_TRUE(animation.finish(pictures.back().data(), 1100 * ms));
+            GifReader decoded(output.bytes);
+            ASSERT_NE(decoded.gif(), nullptr);
+            ASSERT_EQ(decoded.frames(), static_cast<int>(pictures.size()));
+            for (int frame = 0; frame < decoded.frames(); ++frame) {
+                const std::vector<std::uint32_t> widened =
+                    scaledUp(pictures[static_cast<std::size_t>(frame)], scale);
+                EXPECT_EQ(decoded.pictureAfter(frame), widened) << "frame " << frame;
+                const bool givesWay =
+                    marks == Marks::clearedEachTime && frame > 0 && frame + 1 < decoded.frames();
+                EXPECT_EQ(decoded.disposalOf(frame), givesWay ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT)
+                    << "frame " << frame << " at " << scale << "x";
+                if (marks == Marks::clearedEachTime && frame > 1) {
+                    EXPECT_EQ(decoded.pixelsOf(frame), 16 * scale * scale) << "frame " << frame;
+                }
+            }
         }
 }
 

@@ -1,6 +1,7 @@
 #include "record/encoding/pooled_animation.h"
 #include "support/memory_output.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -87,7 +88,105 @@ struct OpenAnimation {
     GatedAnimation animation;
 };
 
+// A format whose frames may give way to what was under them, and whose jobs keep the changes
+// they are given, for the test to play them back.
+class KeptAnimation final : public PooledAnimation {
+public:
+    explicit KeptAnimation(AnimationOutput& output)
+        : PooledAnimation(output, surfaceWidth, surfaceHeight, 1, Pace::simulated, {ms, 100, 100}) {
+    }
+
+    std::vector<FrameChange> changes() {
+        const std::lock_guard guard(lock);
+        std::vector<FrameChange> inOrder = kept;
+        std::sort(inOrder.begin(), inOrder.end(),
+                  [](const FrameChange& a, const FrameChange& b) { return a.since < b.since; });
+        return inOrder;
+    }
+
+private:
+    class Frame final : public FramePool::Job {
+    public:
+        Frame(FrameChange change, KeptAnimation& animation)
+            : change(std::move(change))
+            , animation(animation) {}
+        bool encode(std::vector<std::uint8_t>& bytes, std::string&) override {
+            const std::lock_guard guard(animation.lock);
+            animation.kept.push_back(change);
+            bytes = {0};
+            return true;
+        }
+
+    private:
+        FrameChange change;
+        KeptAnimation& animation;
+    };
+
+    bool header(std::vector<std::uint8_t>&) const override { return true; }
+    std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override {
+        return std::make_unique<Frame>(std::move(change), const_cast<KeptAnimation&>(*this));
+    }
+    bool end() override { return true; }
+    bool restoresUnder() const override { return true; }
+
+    std::mutex lock;
+    std::vector<FrameChange> kept;
+};
+
 } // namespace
+
+// A frame that gives way to what was under it once its time is up leaves that for the next frame
+// to be drawn on: played back, every frame's pixels before are what is on screen under it, and
+// the screen then shows its picture, whether marks stay, each picture clears the one before, or
+// a picture goes back to an earlier one.
+TEST(PooledAnimation, EveryFrameIsDrawnOnWhatTheFramesBeforeLeaveOnScreen) {
+    MemoryOutput output;
+    KeptAnimation animation(output);
+    std::vector<std::vector<std::uint32_t>> pictures{plain(0)};
+    ASSERT_TRUE(animation.start(pictures[0].data(), 0));
+    for (int step = 1; step <= 60; ++step) {
+        const int kind = step * 7 % 5;
+        std::vector<std::uint32_t> next = kind == 0               ? pictures[0]
+                                          : kind == 1 && step > 2 ? pictures[pictures.size() - 2]
+                                                                  : pictures.back();
+        if (kind >= 2 || kind == 0) {
+            const int left = step * 37 % 300, top = step * 53 % 180;
+            for (int y = top; y < top + 1 + step % 9; ++y)
+                std::fill_n(next.begin() + y * surfaceWidth + left, 1 + step % 13,
+                            0xFF000000u | static_cast<std::uint32_t>(step));
+        }
+        pictures.push_back(next);
+        ASSERT_TRUE(animation.show(next.data(), everything, step * 200 * ms));
+    }
+    ASSERT_TRUE(animation.finish(pictures.back().data(), everything, 61 * 200 * ms));
+    const std::vector<FrameChange> changes = animation.changes();
+    std::vector<std::uint32_t> screen(pictures[0].size(), 0);
+    bool anyGaveWay = false;
+    for (const FrameChange& change : changes) {
+        const DirtyBox& box = change.box;
+        const auto width = static_cast<std::size_t>(box.right - box.left);
+        const auto shown = static_cast<std::size_t>(change.since / 200);
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const std::size_t in = static_cast<std::size_t>(y - box.top) * width +
+                                       static_cast<std::size_t>(x - box.left);
+                std::uint32_t& pixel = screen[static_cast<std::size_t>(y * surfaceWidth + x)];
+                if (!change.first()) {
+                    ASSERT_EQ(change.before[in], pixel) << "picture " << shown;
+                }
+                pixel = change.now[in];
+            }
+        ASSERT_EQ(screen, pictures[shown]) << "picture " << shown;
+        if (!change.restoredAfter) continue;
+        anyGaveWay = true;
+        for (int y = box.top; y < box.bottom; ++y)
+            std::copy_n(change.before.begin() + static_cast<std::ptrdiff_t>(
+                                                    static_cast<std::size_t>(y - box.top) * width),
+                        width, screen.begin() + y * surfaceWidth + box.left);
+    }
+    EXPECT_EQ(screen, pictures.back());
+    EXPECT_TRUE(anyGaveWay);
+}
 
 // In real time the walk never waits: while the encoder is behind, a picture merges into the one
 // after it and is counted, and the file ends on the last picture all the same.

@@ -87,6 +87,17 @@ int GifReader::transparentOf(int frame) const {
     return control.TransparentColor;
 }
 
+int GifReader::disposalOf(int frame) const {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    DGifSavedExtensionToGCB(file, frame, &control);
+    return control.DisposalMode;
+}
+
+int GifReader::pixelsOf(int frame) const {
+    const GifImageDesc& at = file->SavedImages[frame].ImageDesc;
+    return at.Width * at.Height;
+}
+
 int GifReader::largestEntryOf(int frame) const {
     const SavedImage& image = file->SavedImages[frame];
     const auto count = static_cast<std::size_t>(image.ImageDesc.Width * image.ImageDesc.Height);

@@ -37,6 +37,11 @@ public:
     int transparentOf(int frame) const;
     // The largest palette entry among the frame's pixels.
     int largestEntryOf(int frame) const;
+    // What the frame's control block says becomes of it once its time is up: giflib's
+    // DISPOSE_DO_NOT, DISPOSE_PREVIOUS...
+    int disposalOf(int frame) const;
+    // The frame's width times its height.
+    int pixelsOf(int frame) const;
 
 private:
     static int read(GifFileType* file, unsigned char* into, int count);
