@@ -1,25 +1,39 @@
 #include "record/gif/gif_codes.h"
 
 #include <algorithm>
+#include <utility>
 
-GifCodes::GifCodes(int codeSize, FullTable full, std::size_t limit)
+GifCodes::GifCodes(int codeSize, FullTable full, std::size_t limit, std::size_t pixels)
     : codeSize(codeSize)
     , full(full)
     , clearCode(1 << codeSize)
     , endCode(clearCode + 1)
     , limit(limit)
+    , pixels(pixels)
     , next(static_cast<std::size_t>(endCode + 1) << codeSize, noCode) {
     restart();
 }
 
 bool GifCodes::add(const std::uint8_t* pixels, std::size_t count) {
-    return code<false, false>(pixels, nullptr, count);
+    return codeBoth<false, false>(pixels, nullptr, count);
 }
 
 bool GifCodes::addEither(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count,
                          bool lookingAhead) {
-    return lookingAhead ? code<true, true>(pixels, others, count)
-                        : code<true, false>(pixels, others, count);
+    return lookingAhead ? codeBoth<true, true>(pixels, others, count)
+                        : codeBoth<true, false>(pixels, others, count);
+}
+
+template <bool either, bool lookingAhead>
+bool GifCodes::codeBoth(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count) {
+    const bool hadBeside = !beside.empty();
+    const std::size_t before = added;
+    const bool going = code<either, lookingAhead>(pixels, others, count);
+    if (beside.empty()) return going;
+    const std::size_t from = hadBeside ? 0 : partedAt - before;
+    const bool besideGoing = beside.front().code<either, lookingAhead>(
+        pixels + from, either ? others + from : nullptr, count - from);
+    return going || besideGoing;
 }
 
 // Greedy LZW, as every GIF encoder codes: the longest string in the table that the pixels go on
@@ -32,6 +46,8 @@ template <bool either, bool lookingAhead>
 bool GifCodes::code(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count) {
     for (std::size_t i = 0; i < count && !over; ++i) {
         const std::uint8_t pixel = pixels[i];
+        ++added;
+        ++stringLength;
         if (current < 0) {
             current = pixel;
             continue;
@@ -74,6 +90,11 @@ bool GifCodes::goesOn(int code, std::uint8_t pixel, std::uint8_t other) const {
 // A table that is full learns nothing more: it is emptied or kept as it is.
 void GifCodes::endString(std::uint8_t after) {
     put(current);
+    // The string just written is all but the pixel after it.
+    const std::uint64_t length = (stringLength - 1) * lengthUnit;
+    recentLength = length > recentLength ? recentLength + ((length - recentLength) >> lengthShift)
+                                         : recentLength - ((recentLength - length) >> lengthShift);
+    stringLength = 1;
     const std::size_t width = std::size_t{1} << codeSize;
     if (nextCode < tableEnd) {
         next[static_cast<std::size_t>(current) << codeSize | after] =
@@ -84,14 +105,36 @@ void GifCodes::endString(std::uint8_t after) {
         else
             std::fill_n(next.begin() + static_cast<std::ptrdiff_t>(row), width, noCode);
         ++nextCode;
-    } else if (full == FullTable::cleared) {
-        put(clearCode);
-        restart();
+    } else {
+        everFull = true;
+        if (full == FullTable::cleared) {
+            if (pixels && beside.empty() && nearTheEnd()) {
+                GifCodes kept = *this;
+                kept.full = FullTable::kept;
+                kept.pixels = 0;
+                kept.current = after;
+                beside.push_back(std::move(kept));
+                partedAt = added;
+            }
+            put(clearCode);
+            restart();
+        }
     }
     current = after;
 }
 
+bool GifCodes::nearTheEnd() const {
+    const std::uint64_t left = pixels > added ? pixels - added : 0;
+    return left * lengthUnit <= codesNearTheEnd * recentLength;
+}
+
+const std::vector<std::uint8_t>& GifCodes::keptNearTheEnd() const {
+    static const std::vector<std::uint8_t> none;
+    return beside.empty() ? none : beside.front().packed;
+}
+
 const std::vector<std::uint8_t>& GifCodes::finish() {
+    if (!beside.empty()) beside.front().finish();
     if (current >= 0) put(current);
     put(endCode);
     if (bitsHeld > 0) packed.push_back(static_cast<std::uint8_t>(bitBuffer));
@@ -121,4 +164,5 @@ void GifCodes::restart() {
     std::fill_n(next.begin(), static_cast<std::size_t>(clearCode) << codeSize, noCode);
     nextCode = endCode + 1;
     codeBits = codeSize + 1;
+    recentLength = lengthUnit;
 }

@@ -121,10 +121,11 @@ void GifFrame::hideMixedRuns(std::vector<std::uint8_t>& entries) const {
     }
 }
 
-// The transparent entry is the first that no changed pixel of the frame shows: an unchanged
-// pixel of that entry looks the same transparent. The codes are as wide as the largest entry
-// the frame uses needs, the narrower the smaller; a frame whose entries the screen's table
-// lacks brings a table of its own, as small as they allow.
+// The transparent entry is the first that no changed pixel of the frame shows. An unchanged
+// pixel of an entry that no changed pixel shows looks the same transparent, and is written so:
+// the fewer entries a frame writes, the more its strings repeat. The codes are as wide as the
+// largest entry the frame writes needs, the narrower the smaller; a frame whose entries the
+// screen's table lacks brings a table of its own, as small as they allow.
 GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
     Entries box;
     box.entries.resize(coloursOfBox().size());
@@ -153,19 +154,16 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         shown[entry] = true;
     if (unchanged != Unchanged::asTheyAre) {
         box.transparent = unchangingEntry();
-        const int changedCodeSize =
-            std::max(2, GifStream::bitsFor(static_cast<std::size_t>(
-                            std::max(largestChangedEntry(), box.transparent) + 1)));
-        box.ownBelow = 1 << changedCodeSize;
+        const std::array<bool, 256>& changed = changedEntries();
         for (std::uint8_t& entry : box.entries)
-            if (entry == hiddenMark || entry >= box.ownBelow)
+            if (entry == hiddenMark || !changed[entry])
                 entry = static_cast<std::uint8_t>(box.transparent);
         std::fill(shown.begin(), shown.end(), false);
         for (const std::uint8_t entry : box.entries)
             shown[entry] = true;
         if (box.either())
             for (const std::uint8_t entry : coloursOfBox())
-                if (entry < box.ownBelow) shown[entry] = true;
+                if (changed[entry]) shown[entry] = true;
     }
     for (std::size_t entry = 0; entry < shown.size(); ++entry)
         if (shown[entry]) box.largest = static_cast<std::uint8_t>(entry);
@@ -180,25 +178,36 @@ int GifFrame::Entries::codeSize() const {
 
 std::vector<std::uint8_t> GifFrame::codesOf(const Entries& box, int scale,
                                             std::size_t limit) const {
-    std::vector<std::uint8_t> best = codesWith(box, scale, limit, GifCodes::FullTable::cleared);
-    if (change.hurried) return best;
+    bool filled = false;
+    std::vector<std::uint8_t> nearTheEnd;
+    std::vector<std::uint8_t> best = codesWith(box, scale, limit, GifCodes::FullTable::cleared,
+                                               &filled, change.hurried ? nullptr : &nearTheEnd);
+    if (change.hurried || !filled) return best;
+    if (!nearTheEnd.empty() && (best.empty() || nearTheEnd.size() < best.size()))
+        best = std::move(nearTheEnd);
     std::vector<std::uint8_t> kept =
         codesWith(box, scale, best.empty() ? limit : best.size() - 1, GifCodes::FullTable::kept);
     return kept.empty() ? best : kept;
 }
 
 std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std::size_t limit,
-                                              GifCodes::FullTable full) const {
+                                              GifCodes::FullTable full, bool* filled,
+                                              std::vector<std::uint8_t>* nearTheEnd) const {
     const auto boxWidth = static_cast<std::size_t>(change.box.right - change.box.left);
-    GifCodes codes(box.codeSize(), full, limit);
+    GifCodes codes(box.codeSize(), full, limit,
+                   nearTheEnd ? box.entries.size() * static_cast<std::size_t>(scale) *
+                                    static_cast<std::size_t>(scale)
+                              : 0);
     const std::vector<std::uint8_t>& colours = coloursOfBox();
+    static constexpr std::array<bool, 256> noneChanged{};
+    const std::array<bool, 256>& changed = box.either() ? changedEntries() : noneChanged;
     std::vector<std::uint8_t> line(boxWidth * static_cast<std::size_t>(scale));
     std::vector<std::uint8_t> others(box.either() ? line.size() : 0);
     bool going = true;
     for (std::size_t start = 0; going && start < box.entries.size(); start += boxWidth) {
         const std::uint8_t* row = box.entries.data() + start;
         const std::uint8_t* own = colours.data() + start;
-        const auto otherOf = [&](std::size_t x) { return own[x] < box.ownBelow ? own[x] : row[x]; };
+        const auto otherOf = [&](std::size_t x) { return changed[own[x]] ? own[x] : row[x]; };
         if (scale == 1) {
             if (!box.either()) {
                 going = codes.add(row, boxWidth);
@@ -220,7 +229,10 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
                                                    box.lookingAhead())
                                  : codes.add(line.data(), line.size());
     }
-    return codes.finish();
+    std::vector<std::uint8_t> packed = codes.finish();
+    if (filled) *filled = codes.filled();
+    if (nearTheEnd) *nearTheEnd = codes.keptNearTheEnd();
+    return packed;
 }
 
 bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
@@ -265,21 +277,18 @@ int GifFrame::unchangingEntry() const {
     return firstUnchangingEntry;
 }
 
-int GifFrame::largestChangedEntry() const {
+const std::array<bool, 256>& GifFrame::changedEntries() const {
     findChangedEntries();
-    return largestChanged;
+    return shownByChanged;
 }
 
 void GifFrame::findChangedEntries() const {
     if (firstUnchangingEntry >= 0) return;
-    std::array<bool, 256> changed{};
     const std::vector<std::uint8_t>& colours = coloursOfBox();
     for (std::size_t at = 0; at < colours.size(); ++at)
-        if (change.now[at] != change.before[at]) changed[colours[at]] = true;
-    firstUnchangingEntry =
-        static_cast<int>(std::find(changed.begin(), changed.end(), false) - changed.begin());
-    const auto last = std::find(changed.rbegin(), changed.rend(), true);
-    largestChanged = static_cast<int>(changed.rend() - last) - 1;
+        if (change.now[at] != change.before[at]) shownByChanged[colours[at]] = true;
+    firstUnchangingEntry = static_cast<int>(
+        std::find(shownByChanged.begin(), shownByChanged.end(), false) - shownByChanged.begin());
 }
 
 const std::vector<std::uint8_t>& GifFrame::coloursOfBox() const {

@@ -5,6 +5,7 @@
 #include "record/gif/gif_codes.h"
 #include "record/gif/palette_index.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,9 +52,6 @@ private:
         Unchanged way = Unchanged::asTheyAre;
         std::vector<std::uint8_t> entries;
         int transparent = -1;
-        // An unchanged pixel shows its own entry only below this one: above the entries the
-        // changed pixels need, it would widen every code.
-        int ownBelow = 256;
         std::uint8_t largest = 0;
         // The bits of the frame's own table; 0 when the screen's serves.
         int tableBits = 0;
@@ -81,16 +79,19 @@ private:
     void hideMixedRuns(std::vector<std::uint8_t>& entries) const;
     // The palette entry of each pixel of the box, found once for every way of writing it.
     const std::vector<std::uint8_t>& coloursOfBox() const;
-    // The first entry that no changed pixel of the box shows, and the largest one shows (-1 for
-    // none), found once.
+    // The first entry that no changed pixel of the box shows, and which entries they show,
+    // found once.
     int unchangingEntry() const;
-    int largestChangedEntry() const;
+    const std::array<bool, 256>& changedEntries() const;
     void findChangedEntries() const;
-    // The packed LZW codes of the entries at the scale, the smaller of a table emptied and a
-    // table kept once full (only the first for a hurried frame); empty past limit bytes.
+    // The packed LZW codes of the entries at the scale, the smallest of the ways a full table
+    // goes on: emptied, kept, or kept from near the end (only the first for a hurried frame, or
+    // a frame whose table never fills); empty past limit bytes. codesWith codes them with the
+    // table that way, and says whether it filled and, where asked, those kept near the end.
     std::vector<std::uint8_t> codesOf(const Entries& box, int scale, std::size_t limit) const;
     std::vector<std::uint8_t> codesWith(const Entries& box, int scale, std::size_t limit,
-                                        GifCodes::FullTable full) const;
+                                        GifCodes::FullTable full, bool* filled = nullptr,
+                                        std::vector<std::uint8_t>* nearTheEnd = nullptr) const;
     // The frame's bytes: its delay and transparency, its place, its table, its codes.
     bool write(const Entries& box, const std::vector<std::uint8_t>& codes,
                std::vector<std::uint8_t>& bytes, std::string& why) const;
@@ -105,5 +106,5 @@ private:
     FrameChange change;
     mutable std::vector<std::uint8_t> colourEntries;
     mutable int firstUnchangingEntry = -1;
-    mutable int largestChanged = -1;
+    mutable std::array<bool, 256> shownByChanged{};
 };

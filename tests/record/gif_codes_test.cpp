@@ -57,29 +57,45 @@ std::vector<std::vector<std::uint8_t>> picturesOf(int codeSize) {
     return {noise, tiles, halves};
 }
 
+// The codes of the pixels, and those with the table kept from the first time it fills near the
+// end where the codes were told the image's size.
 std::vector<std::uint8_t> codesOf(const std::vector<std::uint8_t>& pixels, int codeSize,
-                                  GifCodes::FullTable full) {
-    GifCodes codes(codeSize, full);
+                                  GifCodes::FullTable full,
+                                  std::vector<std::uint8_t>* nearTheEnd = nullptr) {
+    GifCodes codes(codeSize, full, SIZE_MAX, nearTheEnd ? pixels.size() : 0);
     // In rows, as the frames add them.
     for (std::size_t at = 0; at < pixels.size(); at += width)
         EXPECT_TRUE(codes.add(pixels.data() + at, width));
-    return codes.finish();
+    std::vector<std::uint8_t> packed = codes.finish();
+    if (nearTheEnd) *nearTheEnd = codes.keptNearTheEnd();
+    return packed;
 }
 
 } // namespace
 
-// Every code size, the table emptied or kept once full: giflib decodes the pixels given.
+// Every code size, the table emptied, kept once full, or kept once full near the end: giflib
+// decodes the pixels given.
 TEST(GifCodes, GiflibDecodesEveryPictureWhetherTheFullTableIsEmptiedOrKept) {
+    int keptNearTheEnd = 0;
     for (int codeSize = 2; codeSize <= 8; ++codeSize)
         for (const auto full : {GifCodes::FullTable::cleared, GifCodes::FullTable::kept}) {
             int picture = 0;
             for (const std::vector<std::uint8_t>& pixels : picturesOf(codeSize)) {
-                EXPECT_EQ(decoded(codesOf(pixels, codeSize, full), codeSize), pixels)
+                std::vector<std::uint8_t> nearTheEnd;
+                EXPECT_EQ(decoded(codesOf(pixels, codeSize, full, &nearTheEnd), codeSize), pixels)
                     << "code size " << codeSize << ", picture " << picture << ", table "
                     << (full == GifCodes::FullTable::kept ? "kept" : "emptied");
+                if (!nearTheEnd.empty()) {
+                    ++keptNearTheEnd;
+                    EXPECT_EQ(decoded(nearTheEnd, codeSize), pixels)
+                        << "code size " << codeSize << ", picture " << picture
+                        << ", table kept near the end";
+                    EXPECT_NE(nearTheEnd, codesOf(pixels, codeSize, full));
+                }
                 ++picture;
             }
         }
+    EXPECT_GT(keptNearTheEnd, 5) << "too few pictures fill the table near their end";
 }
 
 // A kept table pays on a picture that goes on as it began and costs on one that changes: each
@@ -98,6 +114,7 @@ TEST(GifCodes, AKeptTablePaysWhereThePictureGoesOnAsItBegan) {
 // Where a pixel may be written either way, each decoded pixel is one of the two it was given,
 // with and without looking ahead.
 TEST(GifCodes, APixelFreeToBeEitherDecodesAsOneOfItsTwo) {
+    int keptNearTheEnd = 0;
     for (const int codeSize : {2, 5, 8})
         for (const bool lookingAhead : {false, true}) {
             std::mt19937 random(static_cast<unsigned>(codeSize));
@@ -107,18 +124,24 @@ TEST(GifCodes, APixelFreeToBeEitherDecodesAsOneOfItsTwo) {
                 pixels[at] = static_cast<std::uint8_t>(free ? 1 : random() % 3);
                 others[at] = free ? static_cast<std::uint8_t>(at / 7 % 3) : pixels[at];
             }
-            GifCodes codes(codeSize, GifCodes::FullTable::cleared);
+            GifCodes codes(codeSize, GifCodes::FullTable::cleared, SIZE_MAX, pixels.size());
             for (std::size_t at = 0; at < pixels.size(); at += width)
                 ASSERT_TRUE(
                     codes.addEither(pixels.data() + at, others.data() + at, width, lookingAhead));
             const std::vector<std::uint8_t> either = codes.finish();
-            const std::vector<std::uint8_t> shown = decoded(either, codeSize);
-            ASSERT_EQ(shown.size(), pixels.size());
-            std::size_t wrong = 0;
-            for (std::size_t at = 0; at < shown.size(); ++at)
-                wrong += shown[at] != pixels[at] && shown[at] != others[at];
-            EXPECT_EQ(wrong, 0u) << "code size " << codeSize;
+            keptNearTheEnd += !codes.keptNearTheEnd().empty();
+            for (const auto* made : {&either, &codes.keptNearTheEnd()}) {
+                if (made->empty()) continue;
+                const std::vector<std::uint8_t> shown = decoded(*made, codeSize);
+                ASSERT_EQ(shown.size(), pixels.size());
+                std::size_t wrong = 0;
+                for (std::size_t at = 0; at < shown.size(); ++at)
+                    wrong += shown[at] != pixels[at] && shown[at] != others[at];
+                EXPECT_EQ(wrong, 0u) << "code size " << codeSize
+                                     << (made == &either ? "" : ", table kept near the end");
+            }
         }
+    EXPECT_GT(keptNearTheEnd, 0);
 }
 
 // Codes stop once they pass their limit: add() says so, and the image ends with nothing.
