@@ -47,13 +47,25 @@ bool GifFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     }
     const std::size_t scaledPixels =
         coloursOfBox().size() * static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
-    const bool triedAtScale = scaledPixels <= largestTrialAtScale;
-    Trial best = smallestOf(triedAtScale ? scale : 1);
-    if (!triedAtScale) best.codes = codesOf(best.box, scale, SIZE_MAX);
+    if (scaledPixels <= largestTrialAtScale) {
+        const Trial best = smallestOf(scale);
+        return write(best.box, best.codes, bytes, why);
+    }
+    Trial runs;
+    Trial best = smallestOf(1, &runs);
+    const std::size_t rankedSize = best.codes.size();
+    best.codes = codesOf(best.box, scale, SIZE_MAX);
+    // Hiding the runs of several entries gains more at a larger scale than at scale 1 than
+    // writing more of the unchanged pixels as they are.
+    if (best.box.way != runs.box.way && !best.box.either() &&
+        runs.codes.size() * 1000 <= rankedSize * (1000 + runsMargin)) {
+        std::vector<std::uint8_t> codes = codesOf(runs.box, scale, best.codes.size() - 1);
+        if (!codes.empty()) best = {std::move(runs.box), std::move(codes)};
+    }
     return write(best.box, best.codes, bytes, why);
 }
 
-GifFrame::Trial GifFrame::smallestOf(int atScale) const {
+GifFrame::Trial GifFrame::smallestOf(int atScale, Trial* first) const {
     Trial best;
     std::size_t smallest = SIZE_MAX;
     for (const Unchanged unchanged :
@@ -65,6 +77,7 @@ GifFrame::Trial GifFrame::smallestOf(int atScale) const {
         std::vector<std::uint8_t> codes = codesOf(box, atScale, limit);
         if (codes.empty()) continue;
         const std::size_t size = blockedSize(codes.size()) + box.tableBytes();
+        if (first && smallest == SIZE_MAX) *first = {box, codes};
         if (size >= smallest) continue;
         smallest = size;
         best = {std::move(box), std::move(codes)};
@@ -164,6 +177,9 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         if (box.either())
             for (const std::uint8_t entry : coloursOfBox())
                 if (changed[entry]) shown[entry] = true;
+        // Runs found at a larger scale may hide pixels that those at scale 1 leave.
+        if (unchanged == Unchanged::mixedRuns)
+            shown[static_cast<std::size_t>(box.transparent)] = true;
     }
     for (std::size_t entry = 0; entry < shown.size(); ++entry)
         if (shown[entry]) box.largest = static_cast<std::uint8_t>(entry);
@@ -203,7 +219,12 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
     const std::array<bool, 256>& changed = box.either() ? changedEntries() : noneChanged;
     std::vector<std::uint8_t> line(boxWidth * static_cast<std::size_t>(scale));
     std::vector<std::uint8_t> others(box.either() ? line.size() : 0);
-    bool going = true;
+    const bool runsAtScale = box.way == Unchanged::mixedRuns && scale > 1;
+    if (runsAtScale) {
+        const std::vector<std::uint8_t> pixels = mixedRunsAt(box, scale);
+        codes.add(pixels.data(), pixels.size());
+    }
+    bool going = !runsAtScale;
     for (std::size_t start = 0; going && start < box.entries.size(); start += boxWidth) {
         const std::uint8_t* row = box.entries.data() + start;
         const std::uint8_t* own = colours.data() + start;
@@ -233,6 +254,45 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
     if (filled) *filled = codes.filled();
     if (nearTheEnd) *nearTheEnd = codes.keptNearTheEnd();
     return packed;
+}
+
+// At a larger scale the runs are those of the pixels as they are coded: each row is coded scale
+// times, so a row's last run goes on into the first of the same row but after its last copy.
+std::vector<std::uint8_t> GifFrame::mixedRunsAt(const Entries& box, int scale) const {
+    const auto boxWidth = static_cast<std::size_t>(change.box.right - change.box.left);
+    const auto times = static_cast<std::size_t>(scale);
+    const std::vector<std::uint8_t>& colours = coloursOfBox();
+    const std::array<bool, 256>& changed = changedEntries();
+    const auto hidden = static_cast<std::uint8_t>(box.transparent);
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(colours.size() * times * times);
+    std::size_t runStart = 0;
+    bool inRun = false;
+    bool mixed = false;
+    const auto endRun = [&] {
+        if (inRun && mixed)
+            std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(runStart), pixels.end(), hidden);
+        inRun = false;
+    };
+    for (std::size_t start = 0; start < colours.size(); start += boxWidth)
+        for (std::size_t copy = 0; copy < times; ++copy)
+            for (std::size_t at = start; at < start + boxWidth; ++at) {
+                const bool unchanged = change.now[at] == change.before[at];
+                const std::uint8_t entry =
+                    unchanged && !changed[colours[at]] ? hidden : colours[at];
+                if (!unchanged) {
+                    endRun();
+                } else if (!inRun) {
+                    inRun = true;
+                    mixed = false;
+                    runStart = pixels.size();
+                } else {
+                    mixed = mixed || entry != pixels[runStart];
+                }
+                pixels.insert(pixels.end(), times, entry);
+            }
+    endRun();
+    return pixels;
 }
 
 bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,

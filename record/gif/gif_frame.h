@@ -69,14 +69,19 @@ private:
         Entries box;
         std::vector<std::uint8_t> codes;
     };
-    // The smallest of the ways' trials at the scale.
-    Trial smallestOf(int atScale) const;
+    // The smallest of the ways' trials at the scale, and the first way's, whole, where asked.
+    Trial smallestOf(int atScale, Trial* first = nullptr) const;
+    // A frame ranked at scale 1 codes the runs of several entries hidden at its scale as well
+    // where at scale 1 they were within this many thousandths of the best.
+    static constexpr std::size_t runsMargin = 5;
     // The entries of the box written that way.
     Entries entriesFor(Unchanged unchanged) const;
     // Marks the unchanged pixels to be written transparent in the box's entries, pixel by pixel
     // or run by run.
     template <Unchanged unchanged> void hide(std::vector<std::uint8_t>& entries) const;
     void hideMixedRuns(std::vector<std::uint8_t>& entries) const;
+    // The box's pixels at the scale with the runs of several entries hidden, found there.
+    std::vector<std::uint8_t> mixedRunsAt(const Entries& box, int scale) const;
     // The palette entry of each pixel of the box, found once for every way of writing it.
     const std::vector<std::uint8_t>& coloursOfBox() const;
     // The first entry that no changed pixel of the box shows, and which entries they show,
