@@ -156,9 +156,9 @@ DirtyBox PooledAnimation::differingBox(const std::vector<std::uint32_t>& picture
 // Where each pass clears the one before, the next picture differs from what was under the frame
 // only in its own marks, and from the frame in both its marks and the frame's. Pixels count as
 // the box's area: what a frame costs grows with it.
-bool PooledAnimation::restoreUnderWaiting(const std::vector<std::uint32_t>& picture,
+void PooledAnimation::restoreUnderWaiting(const std::vector<std::uint32_t>& picture,
                                           const DirtyBox& changed, DirtyBox& box) {
-    if (!waiting || waiting->first()) return false;
+    if (!waiting || waiting->first()) return;
     const auto area = [](const DirtyBox& b) {
         return static_cast<std::int64_t>(b.right - b.left) * (b.bottom - b.top);
     };
@@ -166,11 +166,10 @@ bool PooledAnimation::restoreUnderWaiting(const std::vector<std::uint32_t>& pict
     const DirtyBox under = differingBox(picture, unite(changed, waiting->box));
     if (under.empty() || area(under) >= area(box)) {
         showOnScreen(*waiting, waiting->now);
-        return false;
+        return;
     }
     waiting->restoredAfter = true;
     box = under;
-    return true;
 }
 
 void PooledAnimation::showOnScreen(const FrameChange& frame,

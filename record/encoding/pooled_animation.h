@@ -128,10 +128,10 @@ private:
     // The box that differs between the picture and the one the frames show so far within the
     // box searched; the whole picture for the first frame.
     DirtyBox differingBox(const std::vector<std::uint32_t>& picture, const DirtyBox& searched);
-    // Whether the next picture differs from what was under the waiting frame in a smaller box
-    // than from the frame itself: the waiting frame then gives way to what was under it, and
-    // the box shrinks to that. Else the frames show what they showed.
-    bool restoreUnderWaiting(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+    // Where the next picture differs from what was under the waiting frame in a smaller box
+    // than from the frame itself, the waiting frame gives way to what was under it, and the box
+    // shrinks to that. Else the frames show what they showed.
+    void restoreUnderWaiting(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                              DirtyBox& box);
     // Puts the frame's pixels, or those it was drawn over, back where the frames show it.
     void showOnScreen(const FrameChange& frame, const std::vector<std::uint32_t>& pixels);

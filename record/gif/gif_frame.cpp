@@ -112,28 +112,6 @@ void GifFrame::hide(std::vector<std::uint8_t>& entries) const {
     }
 }
 
-// A run of unchanged pixels of one entry codes as well as it is as transparent, and may go on
-// with changed pixels of its entry; a run of several entries codes better as one transparent
-// run. Runs go on from one row to the next, as the pixels are coded.
-void GifFrame::hideMixedRuns(std::vector<std::uint8_t>& entries) const {
-    const std::vector<std::uint8_t>& colours = coloursOfBox();
-    const auto unchanged = [this](std::size_t at) { return change.now[at] == change.before[at]; };
-    entries = colours;
-    for (std::size_t at = 0; at < colours.size();) {
-        if (!unchanged(at)) {
-            ++at;
-            continue;
-        }
-        const std::size_t start = at;
-        bool mixed = false;
-        for (; at < colours.size() && unchanged(at); ++at)
-            mixed = mixed || colours[at] != colours[start];
-        if (mixed)
-            std::fill(entries.begin() + static_cast<std::ptrdiff_t>(start),
-                      entries.begin() + static_cast<std::ptrdiff_t>(at), hiddenMark);
-    }
-}
-
 // The transparent entry is the first that no changed pixel of the frame shows. An unchanged
 // pixel of an entry that no changed pixel shows looks the same transparent, and is written so:
 // the fewer entries a frame writes, the more its strings repeat. The codes are as wide as the
@@ -153,7 +131,7 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         hide<Unchanged::transparentAround>(box.entries);
         break;
     case Unchanged::mixedRuns:
-        hideMixedRuns(box.entries);
+        box.entries = mixedRunsAt(1);
         break;
     case Unchanged::allTransparent:
     case Unchanged::eitherWay:
@@ -162,25 +140,21 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         break;
     }
     box.way = unchanged;
-    std::array<bool, 256> shown{};
-    for (const std::uint8_t entry : box.entries)
-        shown[entry] = true;
     if (unchanged != Unchanged::asTheyAre) {
         box.transparent = unchangingEntry();
         const std::array<bool, 256>& changed = changedEntries();
         for (std::uint8_t& entry : box.entries)
             if (entry == hiddenMark || !changed[entry])
                 entry = static_cast<std::uint8_t>(box.transparent);
-        std::fill(shown.begin(), shown.end(), false);
-        for (const std::uint8_t entry : box.entries)
-            shown[entry] = true;
-        if (box.either())
-            for (const std::uint8_t entry : coloursOfBox())
-                if (changed[entry]) shown[entry] = true;
-        // Runs found at a larger scale may hide pixels that those at scale 1 leave.
-        if (unchanged == Unchanged::mixedRuns)
-            shown[static_cast<std::size_t>(box.transparent)] = true;
     }
+    std::array<bool, 256> shown{};
+    for (const std::uint8_t entry : box.entries)
+        shown[entry] = true;
+    if (box.either())
+        for (const std::uint8_t entry : coloursOfBox())
+            if (changedEntries()[entry]) shown[entry] = true;
+    // Runs found at a larger scale may hide pixels that those at scale 1 leave.
+    if (unchanged == Unchanged::mixedRuns) shown[static_cast<std::size_t>(box.transparent)] = true;
     for (std::size_t entry = 0; entry < shown.size(); ++entry)
         if (shown[entry]) box.largest = static_cast<std::uint8_t>(entry);
     const int bits = GifStream::bitsFor(std::size_t{box.largest} + 1);
@@ -221,7 +195,7 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
     std::vector<std::uint8_t> others(box.either() ? line.size() : 0);
     const bool runsAtScale = box.way == Unchanged::mixedRuns && scale > 1;
     if (runsAtScale) {
-        const std::vector<std::uint8_t> pixels = mixedRunsAt(box, scale);
+        const std::vector<std::uint8_t> pixels = mixedRunsAt(scale);
         codes.add(pixels.data(), pixels.size());
     }
     bool going = !runsAtScale;
@@ -256,14 +230,17 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
     return packed;
 }
 
-// At a larger scale the runs are those of the pixels as they are coded: each row is coded scale
-// times, so a row's last run goes on into the first of the same row but after its last copy.
-std::vector<std::uint8_t> GifFrame::mixedRunsAt(const Entries& box, int scale) const {
+// A run of unchanged pixels of one entry codes as well as it is as transparent, and may go on
+// with changed pixels of its entry; a run of several entries codes better as one transparent
+// run. The runs are those of the pixels as they are coded: from one row to the next, and at a
+// larger scale each row scale times, so that a row's last run goes on into the first of the
+// same row but after its last copy.
+std::vector<std::uint8_t> GifFrame::mixedRunsAt(int scale) const {
     const auto boxWidth = static_cast<std::size_t>(change.box.right - change.box.left);
     const auto times = static_cast<std::size_t>(scale);
     const std::vector<std::uint8_t>& colours = coloursOfBox();
     const std::array<bool, 256>& changed = changedEntries();
-    const auto hidden = static_cast<std::uint8_t>(box.transparent);
+    const auto hidden = static_cast<std::uint8_t>(unchangingEntry());
     std::vector<std::uint8_t> pixels;
     pixels.reserve(colours.size() * times * times);
     std::size_t runStart = 0;

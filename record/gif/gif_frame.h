@@ -76,12 +76,11 @@ private:
     static constexpr std::size_t runsMargin = 5;
     // The entries of the box written that way.
     Entries entriesFor(Unchanged unchanged) const;
-    // Marks the unchanged pixels to be written transparent in the box's entries, pixel by pixel
-    // or run by run.
+    // Marks the unchanged pixels to be written transparent in the box's entries.
     template <Unchanged unchanged> void hide(std::vector<std::uint8_t>& entries) const;
-    void hideMixedRuns(std::vector<std::uint8_t>& entries) const;
-    // The box's pixels at the scale with the runs of several entries hidden, found there.
-    std::vector<std::uint8_t> mixedRunsAt(const Entries& box, int scale) const;
+    // The box's entries at the scale with the runs of unchanged pixels of several entries
+    // transparent, found there.
+    std::vector<std::uint8_t> mixedRunsAt(int scale) const;
     // The palette entry of each pixel of the box, found once for every way of writing it.
     const std::vector<std::uint8_t>& coloursOfBox() const;
     // The first entry that no changed pixel of the box shows, and which entries they show,
