@@ -1,13 +1,11 @@
 #include "record/animation_recording.h"
 
 #include "record/encoding/pace.h"
-#include "record/file_failure.h"
 #include "record/file_formats.h"
 #include "session/walk_session.h"
 #include "walk/raster.h"
 
 #include <algorithm>
-#include <cerrno>
 
 AnimationRecording::AnimationRecording(const QString& path, const WalkSession& session,
                                        QObject* parent)
@@ -16,7 +14,7 @@ AnimationRecording::AnimationRecording(const QString& path, const WalkSession& s
     , session(session)
     , zoom(session.zoom())
     , file(path)
-    , output(file) {}
+    , output(file.device()) {}
 
 AnimationRecording::~AnimationRecording() {
     if (animation) cancel();
@@ -27,9 +25,7 @@ bool AnimationRecording::start() {
     if (!format)
         return failWith(QStringLiteral("Its name does not end in %1")
                             .arg(QString::fromStdString(extensionsOf(animationFormats))));
-    if (const QString refused = unwritableTarget(target); !refused.isEmpty())
-        return failWith(refused);
-    if (!file.open(QIODevice::WriteOnly)) return failWith(file.errorString());
+    if (const QString refused = file.open(); !refused.isEmpty()) return failWith(refused);
     const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
     const AnimationCanvas canvas =
         walkCanvas(session.walkState(), session.background(), zoom, session.speed());
@@ -87,8 +83,7 @@ bool AnimationRecording::finish() {
         return failWith(why);
     }
     animation.reset();
-    errno = 0;
-    if (!file.commit()) return failWith(failureOf(file, errno));
+    if (const QString refused = file.commit(); !refused.isEmpty()) return failWith(refused);
     complete = true;
     return true;
 }
@@ -103,9 +98,7 @@ void AnimationRecording::cancel() {
 // The temporary file goes at once, not with the recording, so that a full disk has its room back
 // before the next one starts.
 void AnimationRecording::discardFile() {
-    if (!file.isOpen()) return;
-    file.cancelWriting();
-    file.commit();
+    file.discard();
 }
 
 QString AnimationRecording::limitName() const {

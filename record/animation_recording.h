@@ -3,9 +3,9 @@
 #include "design/limits.h"
 #include "record/encoding/animation_encoder.h"
 #include "record/save_file_output.h"
+#include "record/target_file.h"
 
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
 
@@ -75,7 +75,7 @@ private:
     QString target;
     const WalkSession& session;
     int zoom;
-    QSaveFile file;
+    TargetFile file;
     SaveFileOutput output;
     std::unique_ptr<AnimationEncoder> animation;
     bool recording = false;

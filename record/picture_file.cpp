@@ -1,6 +1,7 @@
 #include "record/picture_file.h"
 
 #include "record/file_failure.h"
+#include "record/target_file.h"
 #include "walk/raster.h"
 #include "walk/scaled_copy.h"
 
@@ -17,25 +18,29 @@ QImage pictureOf(const Raster& raster, int scale) {
     return picture;
 }
 
+QString writePng(const QImage& image, const QString& path) {
+    TargetFile target(path);
+    if (const QString refused = target.open(); !refused.isEmpty()) return refused;
+    return writePng(image, target);
+}
+
 // The PNG is made in memory first, so that the encoder never meets a failing disk: every write
 // error comes from the file itself, with the system's reason.
-QString writePng(const QImage& image, const QString& path) {
+QString writePng(const QImage& image, TargetFile& target) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) return writer.errorString();
-
-    if (const QString refused = unwritableTarget(path); !refused.isEmpty()) return refused;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!writer.write(image)) {
+        target.discard();
+        return writer.errorString();
+    }
+    QSaveFile& file = target.device();
     errno = 0;
     if (file.write(png) != png.size() || !file.flush()) {
         const QString reason = failureOf(file, errno);
-        file.cancelWriting();
+        target.discard();
         return reason;
     }
-    errno = 0;
-    if (!file.commit()) return failureOf(file, errno);
-    return {};
+    return target.commit();
 }

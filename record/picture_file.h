@@ -4,6 +4,7 @@
 #include <QString>
 
 class Raster;
+class TargetFile;
 
 // The raster's picture as it stands, 320 x 200 pixels, or each pixel a scale x scale block.
 QImage pictureOf(const Raster& raster, int scale = 1);
@@ -13,3 +14,6 @@ QImage pictureOf(const Raster& raster, int scale = 1);
 // that is not a regular file is left alone. Returns the system's reason when it fails, and an
 // empty text when it succeeds.
 QString writePng(const QImage& image, const QString& path);
+// The same into a target opened before, so that one that may not be written is refused before
+// the picture is made.
+QString writePng(const QImage& image, TargetFile& target);

@@ -2,6 +2,7 @@
 #include "design/options.h"
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
+#include "record/target_file.h"
 #include "session/walk_session.h"
 #include "support/file_contents.h"
 #include "support/full_disk.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -267,4 +270,69 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
             ownTable = ownTable || gif.hasOwnTable(frame);
         EXPECT_EQ(ownTable, test.ownTable) << "case " << run;
     }
+}
+
+// A target that became a pipe, a folder or a link while the recording ran is left as it is when
+// the recording finishes, and the reason names what it became; one that was a link to a regular
+// file at the start is written through, as it was opened.
+TEST_F(RecordingTest, ATargetThatChangedWhileItRanIsLeftAsItIs) {
+    const QString elsewhere = folder.filePath("elsewhere.gif");
+    {
+        QFile other(elsewhere);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("another file");
+    }
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> change;
+        const char* became;
+    };
+    const Case cases[] = {
+        {"pipe.gif", [](const QString& path) { return mkfifo(QFile::encodeName(path), 0600) == 0; },
+         "a named pipe (FIFO)"},
+        {"folder.webp", [](const QString& path) { return QDir().mkdir(path); }, "a folder"},
+        {"link.gif", [&](const QString& path) { return QFile::link(elsewhere, path); },
+         "a symbolic link"},
+    };
+    session.setRunning(true);
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        AnimationRecording recording(path, session);
+        ASSERT_TRUE(recording.start()) << c.name;
+        advance(second / 4);
+        ASSERT_TRUE(c.change(path)) << c.name;
+        EXPECT_FALSE(recording.finish()) << c.name;
+        EXPECT_EQ(recording.problem().toStdString(),
+                  std::string("It became ") + c.became +
+                      " while it was written, so it was left as it is and what was written was "
+                      "dropped");
+        const QFileInfo left(path);
+        EXPECT_TRUE(left.isSymLink() || left.isDir() || !left.isFile()) << c.name;
+    }
+    const std::string untouched = "another file";
+    EXPECT_EQ(contentsOf(elsewhere), std::vector<std::uint8_t>(untouched.begin(), untouched.end()));
+    const QString link = folder.filePath("kept-link.gif");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    AnimationRecording through(link, session);
+    ASSERT_TRUE(through.start());
+    advance(second / 4);
+    ASSERT_TRUE(through.finish()) << through.problem().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_GT(GifReader(contentsOf(elsewhere)).frames(), 0) << "not written through the link";
+}
+
+// A picture whose target became a pipe after it was opened is not written over it.
+TEST_F(RecordingTest, APictureIsNotWrittenOverATargetThatBecameAPipe) {
+    const QString path = folder.filePath("late.png");
+    TargetFile target(path);
+    ASSERT_TRUE(target.open().isEmpty());
+    ASSERT_EQ(mkfifo(QFile::encodeName(path), 0600), 0);
+    EXPECT_EQ(writePng(pictureOf(session.raster()), target).toStdString(),
+              "It became a named pipe (FIFO) while it was written, so it was left as it is and "
+              "what was written was dropped");
+    struct stat status {};
+    ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("late.png")});
 }
