@@ -1,5 +1,6 @@
 #include "record/encoding/frame_pool.h"
 
+#include "record/encoding/out_of_memory.h"
 #include "record/encoding/released_memory.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void FramePool::failWith(std::string why) {
     if (!why.empty())
         reason = std::move(why);
     else
-        reason.assign(memoryRanOut ? std::strerror(ENOMEM) : "a frame could not be written");
+        reason.assign(memoryRanOut ? outOfMemoryReason() : "a frame could not be written");
     tasks.clear();
     progress.notify_all();
 }

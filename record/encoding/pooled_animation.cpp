@@ -1,5 +1,7 @@
 #include "record/encoding/pooled_animation.h"
 
+#include "record/encoding/out_of_memory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -49,7 +51,7 @@ template <typename Call> bool PooledAnimation::guarded(Call call) {
     try {
         return call();
     } catch (const std::bad_alloc&) {
-        return fail(std::strerror(ENOMEM));
+        return fail(outOfMemoryReason());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "record/gif/gif_frame.h"
 
+#include "record/encoding/out_of_memory.h"
 #include "record/gif/gif_stream.h"
 
 #include <algorithm>
@@ -283,7 +284,7 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
     stream.setCodeSize(box.codeSize());
     ColorMapObject* table = box.tableBits ? GifStream::tableOf(palette, box.tableBits) : nullptr;
     if (box.tableBits && !table) {
-        why = "out of memory";
+        why = outOfMemoryReason();
         return false;
     }
     const int delay = static_cast<int>(
@@ -301,7 +302,7 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
         stream.putCodes(codes);
     GifFreeMapObject(table);
     if (!written) {
-        why = GifErrorString(gif->Error);
+        why = GifStream::reasonOf(gif->Error);
         return false;
     }
     if (stream.take(stream.screenEnd(), bytes)) return true;

@@ -1,5 +1,7 @@
 #include "record/gif/gif_stream.h"
 
+#include "record/encoding/out_of_memory.h"
+
 #include <algorithm>
 #include <array>
 #include <gif_lib.h>
@@ -23,24 +25,28 @@ ColorMapObject* GifStream::tableOf(const std::vector<std::uint32_t>& palette, in
     return map;
 }
 
+std::string GifStream::reasonOf(int error) {
+    return error == E_GIF_ERR_NOT_ENOUGH_MEM ? outOfMemoryReason() : GifErrorString(error);
+}
+
 GifStream::GifStream(int width, int height, const std::vector<std::uint32_t>& palette, int bits) {
     int error = 0;
     file = EGifOpen(this, &GifStream::output, &error);
     if (!file) {
-        reason = GifErrorString(error);
+        reason = reasonOf(error);
         return;
     }
     EGifSetGifVersion(file, true);
     ColorMapObject* map = tableOf(palette, bits);
     if (!map) {
-        reason = "out of memory";
+        reason = outOfMemoryReason();
         EGifCloseFile(std::exchange(file, nullptr), nullptr);
         return;
     }
     const bool described = EGifPutScreenDesc(file, width, height, bits, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     if (!described) {
-        reason = GifErrorString(file->Error);
+        reason = reasonOf(file->Error);
         EGifCloseFile(std::exchange(file, nullptr), nullptr);
         return;
     }
@@ -82,7 +88,7 @@ bool GifStream::take(std::size_t from, std::vector<std::uint8_t>& bytes) {
     if (!file) return false;
     int error = 0;
     if (EGifCloseFile(std::exchange(file, nullptr), &error) != GIF_OK) {
-        reason = GifErrorString(error);
+        reason = reasonOf(error);
         return false;
     }
     written.pop_back(); // the trailer

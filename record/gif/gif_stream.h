@@ -24,6 +24,8 @@ public:
     static int bitsFor(std::size_t colours);
     // A table of the first 2^bits colours of the palette, for giflib; null when out of memory.
     static ColorMapObject* tableOf(const std::vector<std::uint32_t>& palette, int bits);
+    // giflib's error as a message says it, with the system's words where memory ran out.
+    static std::string reasonOf(int error);
 
     // Null when the stream could not be begun; problem() says why.
     GifFileType* gif() const { return file; }

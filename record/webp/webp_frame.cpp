@@ -1,5 +1,6 @@
 #include "record/webp/webp_frame.h"
 
+#include "record/encoding/out_of_memory.h"
 #include "record/webp/little_endian.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     picture.width = width;
     picture.height = height;
     if (!WebPPictureAlloc(&picture)) {
-        why = "out of memory";
+        why = outOfMemoryReason();
         return false;
     }
     bool transparent = false;
@@ -93,7 +94,7 @@ bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     const WebPEncodingError error = picture.error_code;
     WebPPictureFree(&picture);
     if (!ok || encoded.size() <= riffHeader) {
-        why = error == VP8_ENC_ERROR_OUT_OF_MEMORY ? "out of memory"
+        why = error == VP8_ENC_ERROR_OUT_OF_MEMORY ? outOfMemoryReason()
                                                    : "libwebp could not encode a frame";
         return false;
     }

@@ -33,7 +33,10 @@ for format in gif webp; do
             0) [ -s "$target" ] || fail "$format at ${zoom}x under $limit ${cores:-}: status 0 and no file" ;;
             2) grep -Eq "^morvane: $target: .+$" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ] ||
                 fail "$format at ${zoom}x under $limit ${cores:-}: said $(cat "$work/err")"
-                [ -e "$target" ] && fail "$format at ${zoom}x under $limit ${cores:-}: a refusal left a file" ;;
+                [ -e "$target" ] && fail "$format at ${zoom}x under $limit ${cores:-}: a refusal left a file"
+                # Memory that ran out is said in the system's one way, whichever format met it.
+                grep -qi 'memory' "$work/err" && ! grep -q ': Cannot allocate memory$' "$work/err" &&
+                    fail "$format at ${zoom}x under $limit ${cores:-}: memory said otherwise: $(cat "$work/err")" ;;
             *) fail "$format at ${zoom}x under $limit ${cores:-}: status $status, $(head -c 300 "$work/err")" ;;
             esac
         done
