@@ -4,9 +4,15 @@
 #include "design/zoom.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,45 +68,123 @@ private:
     QtMessageHandler previous;
 };
 
+// The folder of the user's configuration files: $XDG_CONFIG_HOME when it is an absolute path,
+// else ~/.config.
+QString configFolder() {
+    const QString given = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(given) ? given : QDir::homePath() + QStringLiteral("/.config");
+}
+
+// What stands at path and is not a regular file, as a message names it; empty when nothing is
+// there or a regular file is, or, with throughLinks, a link to one.
+QString notARegularFile(const QString& path, bool throughLinks) {
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &status) != 0) return {};
+    if (S_ISLNK(status.st_mode) && throughLinks && ::stat(name.constData(), &status) != 0)
+        return qt_error_string(errno);
+    if (S_ISREG(status.st_mode)) return {};
+    const QString what = S_ISDIR(status.st_mode)    ? QStringLiteral("a folder")
+                         : S_ISFIFO(status.st_mode) ? QStringLiteral("a named pipe")
+                         : S_ISLNK(status.st_mode)  ? QStringLiteral("a symbolic link")
+                                                    : QStringLiteral("a device or a socket");
+    return QStringLiteral("%1 is %2, not a regular file").arg(path, what);
+}
+
+// How long a choice waits for another run of the program to let the lock go: it holds it for a
+// few milliseconds.
+constexpr int lockWaitMs = 200;
+
+// The reason the lock could not be taken.
+QString lockFailure(const QLockFile& lock, const QString& path) {
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("another program holds %1").arg(path);
+    case QLockFile::PermissionError:
+        return QStringLiteral("%1: %2").arg(path, qt_error_string(EACCES));
+    default:
+        return QStringLiteral("%1 cannot be made").arg(path);
+    }
+}
+
+// The file's contents with the value under the key and, but for it, only the program's own keys
+// that hold what they should; written as Qt writes an INI file, in a folder of its own.
+std::optional<QByteArray> contentsKeeping(const QString& path, const QString& key,
+                                          const QVariant& value, QString& reason) {
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        reason = folder.errorString();
+        return std::nullopt;
+    }
+    const QString copy = folder.filePath(QStringLiteral("morvane.conf"));
+    if (QFile::exists(path) && !QFile::copy(path, copy)) {
+        reason = QStringLiteral("%1 cannot be read").arg(path);
+        return std::nullopt;
+    }
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        for (const QString& stored : settings.allKeys())
+            if (stored != key && !holdsWhatItShould(stored, settings.value(stored)))
+                settings.remove(stored);
+        settings.setValue(key, value);
+        settings.sync();
+    }
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadOnly)) {
+        reason = written.errorString();
+        return std::nullopt;
+    }
+    return written.readAll();
+}
+
+// Replaces the file with the contents, through a temporary file beside it.
+QString replaceWith(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    errno = 0;
+    if (file.write(contents) != contents.size() || !file.flush()) {
+        const QString reason = errno != 0 ? qt_error_string(errno) : file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return reason;
+    }
+    errno = 0;
+    if (!file.commit()) return errno != 0 ? qt_error_string(errno) : file.errorString();
+    return {};
+}
+
 } // namespace
 
-Preferences::Preferences() {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/morvane/morvane.conf");
-    // Kept only in a regular file, or where none is yet: not through a link that leads nowhere
-    // or round in a loop, which writing would replace.
-    const QFileInfo file(path);
-    if ((!file.exists() && !file.isSymLink()) || file.isFile())
-        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
-
-Preferences::~Preferences() {
-    const QuietQt quiet;
-    settings.reset();
-}
+Preferences::Preferences()
+    : file(configFolder() + QStringLiteral("/morvane/morvane.conf")) {}
 
 QVariant Preferences::read(const QString& key) const {
-    if (!settings) return {};
+    if (!notARegularFile(file, true).isEmpty() || !QFileInfo::exists(file)) return {};
     const QuietQt quiet;
-    return settings->value(key);
+    return QSettings(file, QSettings::IniFormat).value(key);
 }
 
-void Preferences::keep(const QString& key, const QVariant& value) {
-    if (!settings) return;
+QString Preferences::keep(const QString& key, const QVariant& value) {
+    const QString lockPath = file + QStringLiteral(".lock");
+    if (QString refused = notARegularFile(file, true); !refused.isEmpty()) return refused;
+    if (QString refused = notARegularFile(lockPath, false); !refused.isEmpty()) return refused;
+    if (!QDir().mkpath(QFileInfo(file).path()))
+        return QStringLiteral("%1 cannot be made").arg(QFileInfo(file).path());
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(lockWaitMs)) return lockFailure(lock, lockPath);
     const QuietQt quiet;
-    for (const QString& stored : settings->allKeys())
-        if (stored != key && !holdsWhatItShould(stored, settings->value(stored)))
-            settings->remove(stored);
-    settings->setValue(key, value);
-    settings->sync();
+    QString reason;
+    const std::optional<QByteArray> contents = contentsKeeping(file, key, value, reason);
+    if (!contents) return reason;
+    return replaceWith(file, *contents);
 }
 
 int Preferences::zoom() const {
     return zoomIn(read(zoomKey)).value_or(smallestZoom);
 }
 
-void Preferences::setZoom(int factor) {
-    keep(zoomKey, factor);
+QString Preferences::setZoom(int factor) {
+    return keep(zoomKey, factor);
 }
 
 std::optional<int> Preferences::speed() const {
@@ -109,10 +193,10 @@ std::optional<int> Preferences::speed() const {
     return found->passesPerSecond;
 }
 
-void Preferences::setSpeed(int passesPerSecond) {
+QString Preferences::setSpeed(int passesPerSecond) {
     const auto found = std::ranges::find(speeds, passesPerSecond, &Speed::passesPerSecond);
-    if (found == speeds.end()) return;
-    keep(speedKey, QString::fromLatin1(found->key));
+    if (found == speeds.end()) return {};
+    return keep(speedKey, QString::fromLatin1(found->key));
 }
 
 QString Preferences::saveFolder() const {
@@ -120,6 +204,6 @@ QString Preferences::saveFolder() const {
     return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
 }
 
-void Preferences::setSaveFolder(const QString& folder) {
-    keep(folderKey, folder);
+QString Preferences::setSaveFolder(const QString& folder) {
+    return keep(folderKey, folder);
 }

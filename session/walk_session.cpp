@@ -82,7 +82,7 @@ void WalkSession::setBackground(int choice) {
 
 void WalkSession::setSpeed(int passesPerSecond, Keeping keeping) {
     if (!speedOf(passesPerSecond)) return;
-    if (keeping == Keeping::remembered) kept.setSpeed(passesPerSecond);
+    if (keeping == Keeping::remembered) sayIfNotKept(kept.setSpeed(passesPerSecond));
     if (passesPerSecond == loop.passRate()) return;
     loop.setPassRate(passesPerSecond);
     emit speedChanged(passesPerSecond);
@@ -90,7 +90,7 @@ void WalkSession::setSpeed(int passesPerSecond, Keeping keeping) {
 
 void WalkSession::setZoom(int factor, Keeping keeping) {
     if (factor < smallestZoom || factor > largestZoom) return;
-    if (keeping == Keeping::remembered) kept.setZoom(factor);
+    if (keeping == Keeping::remembered) sayIfNotKept(kept.setZoom(factor));
     update(zoomFactor, factor, &WalkSession::zoomChanged);
 }
 
@@ -104,7 +104,7 @@ void WalkSession::setRunning(bool on) {
 }
 
 void WalkSession::setSaveFolder(const QString& folder) {
-    kept.setSaveFolder(folder);
+    sayIfNotKept(kept.setSaveFolder(folder));
 }
 
 void WalkSession::setFrameInterval(WalkLoop::FrameInterval interval) {
@@ -120,4 +120,8 @@ void WalkSession::showFrame(qint64 deadlineNs) {
     const DirtyBox changed = pixels.takeDirty();
     const bool moved = loop.takePositionChanged();
     emit frameShown({deadlineNs, pixels, changed, loop.positionText(), moved});
+}
+
+void WalkSession::sayIfNotKept(const QString& reason) {
+    if (!reason.isEmpty()) emit choiceNotKept(reason);
 }

@@ -108,12 +108,16 @@ signals:
     void runningChanged(bool on);
     // A frame is due: the views show it and a recording keeps it.
     void frameShown(const WalkFrame& frame);
+    // A choice to be remembered could not be kept for the next run, for this reason.
+    void choiceNotKept(const QString& reason);
 
 private:
     // Stores the value in the field and signals it, when it changes the field.
     template <typename Value>
     void update(Value& field, Value value, void (WalkSession::*changed)(Value));
     void showFrame(qint64 deadlineNs);
+    // Signals the reason a choice was not kept, if there is one.
+    void sayIfNotKept(const QString& reason);
 
     WalkState walk;
     RandomSource random;

@@ -9,6 +9,7 @@
 #include "window/picture_actions.h"
 #include "window/position_label.h"
 #include "window/recording_actions.h"
+#include "window/save_dialogs.h"
 #include "window/surface_view.h"
 
 #include <QCloseEvent>
@@ -139,9 +140,20 @@ void MainWindow::connectMenu() {
         if (!on) setWindowTitle(designedTitle);
     });
     connect(&session, &WalkSession::zoomChanged, this, &MainWindow::layOut);
+    connect(&session, &WalkSession::choiceNotKept, this, &MainWindow::sayChoiceNotKept);
     connect(&session, &WalkSession::runningChanged, this, [this](bool on) {
         setLabelText(*stateLabel, QString::fromLatin1(on ? runningText : standingText));
     });
+}
+
+void MainWindow::sayChoiceNotKept(const QString& reason) {
+    if (toldChoiceNotKept) return;
+    toldChoiceNotKept = true;
+    showFileMessage(*this, "keepFailedMessage", QMessageBox::Warning,
+                    QStringLiteral("Choices not kept"),
+                    QStringLiteral("Your choices of zoom, speed and folder cannot be kept for the "
+                                   "next run."),
+                    reason + QLatin1Char('.'));
 }
 
 void MainWindow::layOut(int factor) {

@@ -67,6 +67,8 @@ private:
     // Sets the position labels from the last pass's text.
     void showPosition();
     void showRecordingTime(int seconds);
+    // Says, the first time only, that a choice could not be kept for the next run, and why.
+    void sayChoiceNotKept(const QString& reason);
 
     WalkSession& session;
     SurfaceView* surfaceView;
@@ -86,4 +88,5 @@ private:
     QPoint placeUnderFullScreen;
     // The zoom the window is laid out at.
     int laidOutZoom = smallestZoom;
+    bool toldChoiceNotKept = false;
 };

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -114,4 +116,52 @@ TEST_F(PreferencesTest, ChoicesAreKeptForTheNextRun) {
     EXPECT_EQ(next.saveFolder(), config.path());
     write("[view]\nzoom=9\n");
     EXPECT_EQ(Preferences().zoom(), 1);
+}
+
+// A lock file that is not a regular file would hang the program for good: a pipe blocks in
+// open, a folder makes the lock retry for ever. The choice is then not kept, the setter says why,
+// and the settings are left as they were. A lock that another run holds is waited for a moment
+// only.
+TEST_F(PreferencesTest, ALockThatIsNotARegularFileOrIsHeldKeepsNothingAndSaysWhy) {
+    const QString lock = file() + QStringLiteral(".lock");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        QString says;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { return mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
+         lock + QStringLiteral(" is a named pipe, not a regular file")},
+        {"a folder", [&] { return QDir().mkdir(lock); },
+         lock + QStringLiteral(" is a folder, not a regular file")},
+        {"a link in a loop", [&] { return QFile::link(lock, lock); },
+         lock + QStringLiteral(" is a symbolic link, not a regular file")},
+    };
+    write("[view]\nzoom=2\n");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.make()) << c.what;
+        Preferences kept;
+        EXPECT_EQ(kept.setZoom(3).toStdString(), c.says.toStdString()) << c.what;
+        EXPECT_EQ(kept.zoom(), 2) << c.what;
+        QDir().rmdir(lock);
+        QFile::remove(lock);
+    }
+    QLockFile held(lock);
+    ASSERT_TRUE(held.lock());
+    EXPECT_EQ(Preferences().setSpeed(20).toStdString(),
+              (QStringLiteral("another program holds ") + lock).toStdString());
+    EXPECT_FALSE(Preferences().speed());
+    held.unlock();
+    EXPECT_TRUE(Preferences().setSpeed(20).isEmpty());
+    EXPECT_EQ(Preferences().speed(), 20);
+    EXPECT_EQ(Preferences().zoom(), 2);
+}
+
+// A relative XDG_CONFIG_HOME is ignored, as the XDG rule says: the settings go under ~/.config.
+TEST_F(PreferencesTest, ARelativeConfigHomeIsIgnored) {
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(Preferences().path(),
+              QDir::homePath() + QStringLiteral("/.config/morvane/morvane.conf"));
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_EQ(Preferences().path(), file());
 }
