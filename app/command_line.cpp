@@ -134,6 +134,12 @@ std::optional<quint64> seedFrom(const QString& digits) {
     return seed;
 }
 
+// The error, then where to find the help, as GNU tools say it.
+QString errorText(const QString& error) {
+    return QStringLiteral("%1: %2\nTry '%1 --help'.\n")
+        .arg(QCoreApplication::applicationName(), printable(error));
+}
+
 // Every option the program takes, and reading them.
 class Reader {
 public:
@@ -255,10 +261,9 @@ CommandLine Reader::read(const QStringList& arguments) {
         if (!failed()) readHeadless();
         if (!failed()) readWindowId();
     }
-    if (failed())
-        command.text = QStringLiteral("%1: %2\nTry '%1 --help'.\n")
-                           .arg(QCoreApplication::applicationName(), printable(command.text));
+    if (failed()) command.text = errorText(command.text);
     command.platform = parser.value(QStringLiteral("platform"));
+    command.display = parser.value(QStringLiteral("display"));
     return command;
 }
 
@@ -402,4 +407,22 @@ void Reader::readWindowId() {
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
     return Reader().read(arguments);
+}
+
+CommandLine CommandLine::parse(int argc, const char* const argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        const QString argument = QString::fromUtf8(bytes);
+        if (argument.toUtf8() != bytes) {
+            CommandLine refused;
+            refused.action = Action::Error;
+            refused.text = errorText(
+                QStringLiteral("'%1' is not valid UTF-8, so it cannot be taken exactly as it is.")
+                    .arg(shortened(printableBytes(bytes))));
+            return refused;
+        }
+        arguments << argument;
+    }
+    return parse(arguments);
 }

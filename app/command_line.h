@@ -15,8 +15,9 @@ struct CommandLine {
     Action action = Action::Run;
     // The help text, the version line, or the error followed by where to find the help.
     QString text;
-    // The platform asked for with -platform, if any.
+    // The platform asked for with -platform, and the display with -display, if any.
     QString platform;
+    QString display;
 
     // For this run only: the speed in passes a second, the zoom, the design's options to choose
     // in order, and the background 1..10.
@@ -44,4 +45,7 @@ struct CommandLine {
     // Reads the program's arguments, the program name first; the environment gives
     // XSCREENSAVER_WINDOW.
     static CommandLine parse(const QStringList& arguments);
+    // The same from the program's own bytes, refusing an argument that is not valid UTF-8, which
+    // would become other characters and so name another file.
+    static CommandLine parse(int argc, const char* const argv[]);
 };

@@ -1,33 +1,43 @@
 #include "app/display_start_guard.h"
 
+#include "app/printable.h"
+
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// What the program knows of the platform being started: asked for, or named by Qt's messages.
+// What the program knows of the platform being started: asked for, or named by Qt's messages;
+// and the display given on the command line.
 QString platform;
+QString display;
 
+// The display a platform connects to: the one given with -display, else its variable's.
 QString displayOf(const char* variable) {
+    if (!display.isEmpty()) return QStringLiteral("-display %1").arg(shortened(display));
     const QString value = qEnvironmentVariable(variable);
     return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
+                           : QStringLiteral("%1=%2").arg(QLatin1String(variable), shortened(value));
+}
+
+// Without a name, the platform is Qt's default on this system, xcb.
+QString platformName() {
+    return platform.isEmpty() ? QStringLiteral("xcb") : platform.section(QLatin1Char(':'), 0, 0);
 }
 
 // The line printed when the platform failed to start.
-// Without a name, the platform is Qt's default on this system, xcb.
-QString failure(const QString& name) {
-    const QString which =
-        name.isEmpty() ? QStringLiteral("xcb") : name.section(QLatin1Char(':'), 0, 0);
+QString failure() {
+    const QString which = platformName();
     QString where;
     if (which == QLatin1String("xcb")) where = displayOf("DISPLAY");
     if (which.startsWith(QLatin1String("wayland"))) where = displayOf("WAYLAND_DISPLAY");
     return where.isEmpty()
-               ? QStringLiteral("morvane: cannot open a display: the %1 platform failed to start.")
-                     .arg(which)
-               : QStringLiteral("morvane: cannot open a display: the %1 platform failed (%2).")
-                     .arg(which, where);
+               ? QStringLiteral("cannot open a display: the %1 platform failed to start.")
+                     .arg(shortened(which))
+               : QStringLiteral("cannot open a display: the %1 platform failed (%2).")
+                     .arg(shortened(which), where);
 }
 
 void startMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -35,19 +45,30 @@ void startMessage(QtMsgType type, const QMessageLogContext&, const QString& mess
     const QRegularExpressionMatch match = named.match(message);
     if (match.hasMatch() && type != QtFatalMsg) platform = match.captured(1);
     if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "%s\n", qPrintable(failure(platform)));
+    std::fputs(terminalLine(failure()).constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
 
 } // namespace
 
-DisplayStartGuard::DisplayStartGuard(const QString& requestedPlatform)
+DisplayStartGuard::DisplayStartGuard(const QString& requestedPlatform,
+                                     const QString& requestedDisplay)
     : previous(qInstallMessageHandler(startMessage)) {
     platform =
         !requestedPlatform.isEmpty() ? requestedPlatform : qEnvironmentVariable("QT_QPA_PLATFORM");
+    display = requestedDisplay;
 }
 
 DisplayStartGuard::~DisplayStartGuard() {
     qInstallMessageHandler(previous);
+}
+
+bool DisplayStartGuard::hasAScreen() const {
+    if (!QGuiApplication::screens().isEmpty()) return true;
+    std::fputs(terminalLine(QStringLiteral("cannot open a display: the %1 platform has no screen.")
+                                .arg(shortened(QGuiApplication::platformName())))
+                   .constData(),
+               stderr);
+    return false;
 }

@@ -4,15 +4,19 @@
 #include <QtGlobal>
 
 // Holds back Qt's messages while the application object connects to the display. Should that
-// fail, says in one line which platform failed and which display it was given, and ends the
-// process with status 1 instead of aborting.
+// fail, or the platform start without a screen, says in one line which platform failed and which
+// display it was given, and ends the process with status 1 instead of aborting.
 class DisplayStartGuard final {
 public:
-    // The platform asked for on the command line, if any.
-    explicit DisplayStartGuard(const QString& requestedPlatform);
+    // The platform and the display asked for on the command line, if any.
+    DisplayStartGuard(const QString& requestedPlatform, const QString& requestedDisplay);
     ~DisplayStartGuard();
     DisplayStartGuard(const DisplayStartGuard&) = delete;
     DisplayStartGuard& operator=(const DisplayStartGuard&) = delete;
+
+    // Whether the application started has a screen to show a window on; when it has none, has
+    // said so. Qt would abort at the first window shown.
+    bool hasAScreen() const;
 
 private:
     QtMessageHandler previous;

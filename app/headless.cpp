@@ -5,6 +5,7 @@
 #include "app/simulated_clock.h"
 #include "record/animation_recording.h"
 #include "record/picture_file.h"
+#include "record/target_file.h"
 #include "session/walk_session.h"
 
 #include <cerrno>
@@ -17,29 +18,33 @@ constexpr qint64 stepNs = 1'000'000;
 constexpr qint64 passNs = 1'000;
 
 int refused(const QString& path, const QString& reason) {
-    std::fprintf(stderr, "morvane: %s: %s\n", qPrintable(printable(path)), qPrintable(reason));
+    std::fputs(terminalLine(aboutFile(path, reason)).constData(), stderr);
     return 2;
 }
 
 // A recording that a limit ended before the time asked for: its file is kept, and said to hold
 // less.
 int cutShort(const AnimationRecording& recording, double secondsAsked) {
-    std::fprintf(
-        stderr,
-        "morvane: %s: the recording stopped at its limit of %s; the file holds %s of the "
-        "%s seconds asked for.\n",
-        qPrintable(printable(recording.path())), qPrintable(recording.limitName()),
-        qPrintable(QString::number(static_cast<double>(recording.recordedNs()) / 1e9, 'f', 1)),
-        qPrintable(QString::number(secondsAsked)));
+    const QString said =
+        QStringLiteral("the recording stopped at its limit of %1; the file holds %2 of the %3 "
+                       "seconds asked for.")
+            .arg(recording.limitName(),
+                 QString::number(static_cast<double>(recording.recordedNs()) / 1e9, 'f', 1),
+                 QString::number(secondsAsked));
+    std::fputs(terminalLine(aboutFile(recording.path(), said)).constData(), stderr);
     return 1;
 }
 
 } // namespace
 
+// The target is opened before the passes run, so that one that cannot be written is refused at
+// once.
 int renderPicture(WalkSession& session, const CommandLine& command) {
+    TargetFile target(command.renderPath);
+    if (const QString reason = target.open(); !reason.isEmpty())
+        return refused(command.renderPath, reason);
     session.runPasses(command.passes, [] { SimulatedClock::advance(passNs); });
-    const QString reason =
-        writePng(pictureOf(session.raster(), session.zoom()), command.renderPath);
+    const QString reason = writePng(pictureOf(session.raster(), session.zoom()), target);
     return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
 }
 

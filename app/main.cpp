@@ -4,6 +4,7 @@
 #include "app/headless.h"
 #include "app/printable.h"
 #include "app/quit_signals.h"
+#include "app/screen_scaling.h"
 #include "app/simulated_clock.h"
 #include "design/options.h"
 #include "design/version.h"
@@ -18,15 +19,13 @@
 
 namespace {
 
-QStringList argumentsOf(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
 }
 
-void print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+// A line of the program's own on the terminal, printable.
+void say(const QString& message) {
+    std::fputs(terminalLine(message).constData(), stderr);
 }
 
 // Ends the event loop at once, with status 0, without asking the windows to close: what a
@@ -70,24 +69,6 @@ int runWithoutADisplay(int argc, char* argv[], const CommandLine& command) {
 
 namespace {
 
-// A scale factor from the environment that Qt would take whatever it is: one outside what a screen
-// can show is dropped, with a word, and the screen's own scale is used.
-void dropUnusableScaleFactor() {
-    constexpr double smallest = 0.25;
-    constexpr double largest = 8;
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return;
-    const QString given = qEnvironmentVariable("QT_SCALE_FACTOR");
-    bool ok = false;
-    const double factor = given.toDouble(&ok);
-    if (ok && factor >= smallest && factor <= largest) return;
-    print(stderr, QStringLiteral("morvane: QT_SCALE_FACTOR: '%1' is not a scale from %2 to %3; "
-                                 "the screen's own scale is used.\n")
-                      .arg(shortened(given))
-                      .arg(smallest)
-                      .arg(largest));
-    qunsetenv("QT_SCALE_FACTOR");
-}
-
 // Binds the unwinder's own symbols while there is memory to: the system binds them at the first
 // exception thrown, and without memory that binding crashes where a bad_alloc was to be caught.
 // The exception goes through a frame of C too, whose personality routine calls the unwinder by
@@ -103,11 +84,12 @@ void prepareToThrow() {
 
 int main(int argc, char* argv[]) {
     prepareToThrow();
+    printQtMessagesPrintable();
     QCoreApplication::setApplicationName(QStringLiteral("morvane"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(morvaneVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.morvane.Morvane"));
 
-    const CommandLine command = CommandLine::parse(argumentsOf(argc, argv));
+    const CommandLine command = CommandLine::parse(argc, argv);
     switch (command.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -124,11 +106,15 @@ int main(int argc, char* argv[]) {
     if (command.seed) SimulatedClock::setSeed(*command.seed);
     if (command.headless()) return runWithoutADisplay(argc, argv, command);
 
-    dropUnusableScaleFactor();
+    if (const QString unusable = unusableScaling(); !unusable.isEmpty()) {
+        say(unusable);
+        return 1;
+    }
     std::unique_ptr<QApplication> application;
     {
-        DisplayStartGuard guard(command.platform);
+        DisplayStartGuard guard(command.platform, command.display);
         application = std::make_unique<QApplication>(argc, argv);
+        if (!guard.hasAScreen()) return 1;
     }
     WalkSession session(FrameSchedule::steadyClock,
                         command.seed ? &SimulatedClock::seeded : nullptr, purposeOf(command));
@@ -139,7 +125,7 @@ int main(int argc, char* argv[]) {
     if (command.windowId) {
         const QString problem = ForeignWindow::problemWith(*command.windowId);
         if (!problem.isEmpty()) {
-            print(stderr, QStringLiteral("morvane: --window-id: %1.\n").arg(problem));
+            say(QStringLiteral("--window-id: %1.").arg(problem));
             return 1;
         }
         ForeignWindow foreign(*command.windowId, window.fullScreenView());

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/printable.h"
 #include "design/backgrounds.h"
 #include "design/options.h"
 #include "design/speeds.h"
@@ -127,9 +128,9 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         {{"--="}, "Unknown option '--='."},
         {{"--frog", "--toad=1"}, "Unknown option '--frog'."},
         {{"--speed", QString(500, QLatin1Char('w'))},
-         QStringLiteral("--speed: '") + QString(60, QLatin1Char('w')) +
-             QStringLiteral("\u2026 (500 characters)' is not one of full, fast, medium, slow, "
-                            "crawl.")},
+         QStringLiteral("--speed: '") + QString(20, QLatin1Char('w')) + QStringLiteral("\u2026") +
+             QString(40, QLatin1Char('w')) +
+             QStringLiteral(" (500 characters)' is not one of full, fast, medium, slow, crawl.")},
         {{"--record", "a.gif", "--seconds", "1e1"},
          "--seconds: '1e1' is not a number from 0.1 to 600."},
         {{"--record", "a.gif", "--seconds", " 5"},
@@ -152,6 +153,9 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
          "--record: 'walk\\t\\x1b[2J.bmp' does not end in .gif or .webp."},
         {{"--frob\rnicate"}, "Unknown option '--frob\\rnicate'."},
         {{QString::fromUtf8("a\u2028b")}, "Unexpected argument 'a\\u2028b'."},
+        // C1 controls and the bidirectional overrides, which turn the rest of a line around.
+        {{QString::fromUtf8("a\u202eb\u2066c\u009bd")},
+         "Unexpected argument 'a\\u202eb\\u2066c\\x9bd'."},
     };
     for (const Case& c : cases) {
         const CommandLine command = parsed(c.arguments);
@@ -189,4 +193,66 @@ TEST(CommandLineParse, HelpListsEveryOptionAndVersionNamesTheProgram) {
                                "--colours", "--background", "--render", "--record", "--seed"})
         EXPECT_TRUE(help.text.contains(QLatin1String(option))) << option;
     EXPECT_EQ(parsed({"-v"}).text, QStringLiteral("morvane %1\n").arg(morvaneVersion));
+}
+
+// An argument that is not valid UTF-8 would reach the program as other characters, and so name
+// another file: it is refused, its bytes shown as they are. Valid UTF-8 is taken exactly.
+TEST(CommandLineParse, AnArgumentThatIsNotUtf8IsRefusedAndValidUtf8IsKept) {
+    QCoreApplication::setApplicationName(QStringLiteral("morvane"));
+    struct Case {
+        const char* argument;
+        const char* shown;
+    };
+    const Case refused[] = {
+        {"caf\xe9.png", "caf\\xe9.png"},
+        {"\xc0\xaf"
+         "etc.png",
+         "\\xc0\\xafetc.png"},                                // an overlong '/'
+        {"\xed\xa0\x80x.png", "\\xed\\xa0\\x80x.png"},        // a surrogate
+        {"\xf4\x90\x80\x80.png", "\\xf4\\x90\\x80\\x80.png"}, // past U+10FFFF
+        {"\x1b\xff.png", "\\x1b\\xff.png"},
+    };
+    for (const Case& c : refused) {
+        const char* argv[] = {"morvane", "--render", c.argument, "--passes", "5"};
+        const CommandLine command = CommandLine::parse(5, argv);
+        EXPECT_EQ(command.action, CommandLine::Action::Error) << c.shown;
+        EXPECT_EQ(command.text.toStdString(),
+                  QStringLiteral("morvane: '%1' is not valid UTF-8, so it cannot be taken exactly "
+                                 "as it is.\nTry 'morvane --help'.\n")
+                      .arg(QLatin1String(c.shown))
+                      .toStdString());
+    }
+    const char* argv[] = {"morvane", "--render", "caf\xc3\xa9 \xf0\x9f\x8c\x80.png", "--passes",
+                          "5"};
+    const CommandLine command = CommandLine::parse(5, argv);
+    ASSERT_EQ(command.action, CommandLine::Action::Run) << command.text.toStdString();
+    EXPECT_EQ(command.renderPath.toUtf8(), QByteArray("caf\xc3\xa9 \xf0\x9f\x8c\x80.png"));
+}
+
+// A path in a message keeps its start and its end, where the file's name is, and where a reason
+// repeats it, it is shortened there too; the line is printable whatever the reason holds.
+TEST(CommandLineParse, APathInAMessageIsShortenedAndPrintable) {
+    const QString path = QStringLiteral("/home/") + QString(300, QLatin1Char('d')) +
+                         QStringLiteral("/walk\x1b[2J.png");
+    const QString shown = QStringLiteral("/home/") + QString(14, QLatin1Char('d')) +
+                          QStringLiteral("\u2026") + QString(27, QLatin1Char('d')) +
+                          QStringLiteral("/walk\\x1b[2J.png (319 characters)");
+    EXPECT_EQ(shortened(path).toStdString(), shown.toStdString());
+    EXPECT_EQ(
+        aboutFile(path, QStringLiteral("Existing file %1 is not writable\n").arg(path))
+            .toStdString(),
+        (shown + QStringLiteral(": Existing file ") + shown + QStringLiteral(" is not writable\\n"))
+            .toStdString());
+    const QByteArray line = terminalLine(QString(5000, QLatin1Char('r')) + QChar(u'\u2029'));
+    EXPECT_LT(line.size(), 450);
+    EXPECT_TRUE(line.endsWith("\\u2029\n")) << line.right(20).toStdString();
+    EXPECT_EQ(line.count('\n'), 1);
+    // A pair of surrogates is one character, never cut in two at either end.
+    const QString pair = QString::fromUtf8("\xf0\x9f\x8c\x80");
+    const QString around = QString(19, QLatin1Char('e')) + pair + QString(50, QLatin1Char('e')) +
+                           pair + QString(39, QLatin1Char('e'));
+    EXPECT_EQ(shortened(around).toStdString(),
+              (QString(19, QLatin1Char('e')) + QStringLiteral("\u2026") + pair +
+               QString(39, QLatin1Char('e')) + QStringLiteral(" (112 characters)"))
+                  .toStdString());
 }

@@ -100,8 +100,17 @@ run -platform wayland
 status=0
 env -u WAYLAND_DISPLAY DISPLAY=:99999 XDG_RUNTIME_DIR="$work" "$program" -display :99998 \
     >"$work/out" 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] && grep -q 'the xcb platform failed (DISPLAY=' "$work/err" ||
+[ "$status" -eq 1 ] &&
+    [ "$(cat "$work/err")" = "morvane: cannot open a display: the xcb platform failed (-display :99998)." ] ||
     fail "a display that does not answer: status $status, said $(cat "$work/err")"
+# A platform that starts without a screen, as linuxfb does with no framebuffer.
+if [ -e /dev/fb0 ]; then
+    echo "skip: linuxfb without a framebuffer (this machine has /dev/fb0)"
+else
+    run -platform linuxfb
+    [ "$status" -eq 1 ] && [ "$err" = "morvane: cannot open a display: the linuxfb platform has no screen." ] ||
+        fail "linuxfb without a framebuffer: status $status, said '$err'"
+fi
 run -platform offscreen -style fusion --version
 [ "$status" -eq 0 ] && [ "$out" = "morvane $version" ] || fail "Qt's options beside --version"
 echo "ok: a missing display is named"
@@ -260,16 +269,96 @@ for kind in render record record-webp; do
 done
 echo "ok: --seed"
 
-# A scale factor no screen can show is dropped with a word, and the window goes on.
-for factor in 100 -1 x; do
+# A scale no screen can show ends the run with one line and status 1, under a limit on memory that
+# a window made at such a scale would pass; a scale in range is taken and the window goes on.
+scaled() {
+    local variable=$1 value=$2
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR="$factor" \
-        timeout 3 "$program" -platform offscreen --run --zoom 3 >/dev/null 2>"$work/err" || status=$?
-    [ "$status" -eq 124 ] || fail "QT_SCALE_FACTOR=$factor: status $status, $(head -c 300 "$work/err")"
-    grep -q "^morvane: QT_SCALE_FACTOR: '$factor' is not a scale from 0.25 to 8; the screen's own scale is used.$" \
-        "$work/err" || fail "QT_SCALE_FACTOR=$factor said $(cat "$work/err")"
+    (ulimit -v 3000000
+        env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" "$variable=$value" \
+            timeout 3 "$program" -platform offscreen --run --zoom 3 >/dev/null 2>"$work/err") || status=$?
+}
+while read -r variable value says; do
+    scaled "$variable" "$value"
+    [ "$status" -eq 1 ] || fail "$variable=$value: status $status, $(head -c 300 "$work/err")"
+    [ "$(cat "$work/err")" = "morvane: $variable: '$value' is not $says; unset it or give one in range." ] ||
+        fail "$variable=$value said $(head -c 300 "$work/err")"
+done <<'EOF'
+QT_SCALE_FACTOR 100 a scale from 0.25 to 8
+QT_SCALE_FACTOR -1 a scale from 0.25 to 8
+QT_SCALE_FACTOR x a scale from 0.25 to 8
+QT_SCREEN_SCALE_FACTORS 2;100 a list of scales from 0.25 to 8
+QT_SCREEN_SCALE_FACTORS screen=0 a list of scales from 0.25 to 8
+QT_FONT_DPI 0 a DPI from 24 to 768
+QT_FONT_DPI 10000 a DPI from 24 to 768
+QT_FONT_DPI 100000 a DPI from 24 to 768
+EOF
+for setting in QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=1.5 QT_FONT_DPI=192; do
+    scaled "${setting%%=*}" "${setting#*=}"
+    [ "$status" -eq 124 ] || fail "$setting: status $status, $(head -c 300 "$work/err")"
 done
-echo "ok: a scale factor out of range"
+echo "ok: a scale out of range"
+
+# A name that is not valid UTF-8 is refused as such: no file is written under another name, and the
+# file that name would have become is left as it was.
+mkdir "$work/names"
+printf 'old' >"$work/names/caf"$'\xef\xbf\xbd'".png"
+run --render "$work/names/caf"$'\xe9'".png" --passes 10
+[ "$status" -eq 2 ] || fail "a name that is not UTF-8: status $status"
+grep -qF "caf\xe9.png' is not valid UTF-8, so it cannot be taken exactly as it is." <<<"$err" ||
+    fail "a name that is not UTF-8 said '$err'"
+[ "$(ls "$work/names" | wc -l)" -eq 1 ] && [ "$(cat "$work/names/caf"$'\xef\xbf\xbd'".png")" = old ] ||
+    fail "a name that is not UTF-8 wrote a file: $(ls "$work/names")"
+echo "ok: a name that is not UTF-8"
+
+# Every part of a message is printable, the system's and Qt's reasons too, and a long path keeps
+# its end: no control character, C1 control or bidirectional override reaches the terminal.
+long=$(printf 'x%.0s' {1..200})
+hostile=$'ESC\e]0;TITLE\a\e[31m\u202e\xc2\x9b'
+run --render "$work/$long/$long/$long/${hostile}end.png" --passes 10
+[ "$status" -eq 2 ] || fail "a hostile path: status $status"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "a hostile path: said $(wc -l <"$work/err") lines"
+LC_ALL=C grep -qP '[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]|\xe2\x80[\xaa-\xae]|\xe2\x81[\xa6-\xa9]' "$work/err" &&
+    fail "a hostile path: raw control bytes on the terminal: $(od -c "$work/err" | head -5)"
+grep -qF '/ESC\x1b]0;TITLE\a\x1b[31m\u202e\x9bend.png (' "$work/err" && grep -qF ": No such file or directory" "$work/err" ||
+    fail "a hostile path said: $(head -c 400 "$work/err")"
+[ "$(wc -c <"$work/err")" -lt 300 ] || fail "a hostile path: a line of $(wc -c <"$work/err") bytes"
+echo "ok: messages are printable, one line and short"
+
+# --render refuses a target it cannot write before it runs the passes: here, some minutes of them
+# with lines, under a second of processor time.
+status=0
+(ulimit -t 1
+    env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$program" --render "$work/nowhere/x.png" \
+        --passes 100000000 --lines >/dev/null 2>"$work/err") || status=$?
+[ "$status" -eq 2 ] && grep -qF "nowhere/x.png: No such file or directory" "$work/err" ||
+    fail "--render to a folder that is not there: status $status, said $(cat "$work/err")"
+echo "ok: --render refuses an unwritable target before it draws"
+
+# A target that became a pipe while the recording ran is left a pipe, and the message says so.
+rm -f "$work/late.gif"
+env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$program" --record "$work/late.gif" --seconds 20 \
+    --speed fast --zoom 4 >/dev/null 2>"$work/late.err" &
+recorder=$!
+# The recording has begun once the program holds its temporary file open, named or not.
+for _ in $(seq 3000); do
+    ls -l "/proc/$recorder/fd" 2>/dev/null | grep -qE "$work/(#|late\.gif\.)" && break
+    sleep 0.01
+done
+mkfifo "$work/late.gif"
+status=0
+wait "$recorder" || status=$?
+[ -p "$work/late.gif" ] || fail "the pipe made during a recording was replaced"
+[ "$status" -eq 2 ] && grep -qF "late.gif: It became a named pipe (FIFO) while it was written, so it was left as it is and what was written was dropped" "$work/late.err" ||
+    fail "a pipe made during a recording: status $status, said $(cat "$work/late.err")"
+echo "ok: a target that became a pipe during a recording is left as it is"
+
+# A relative XDG_CONFIG_HOME is ignored, as the XDG rule says: nothing is written under the
+# working folder.
+mkdir -p "$work/cwd" "$work/home"
+(cd "$work/cwd" && env -u DISPLAY HOME="$work/home" XDG_CONFIG_HOME=relative \
+    timeout 3 "$program" -platform offscreen --zoom 2 >/dev/null 2>&1) || true
+[ -z "$(ls -A "$work/cwd")" ] || fail "a relative XDG_CONFIG_HOME wrote $(ls -A "$work/cwd")"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "all command line checks passed"
