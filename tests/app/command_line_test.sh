@@ -325,6 +325,29 @@ grep -qF '/ESC\x1b]0;TITLE\a\x1b[31m\u202e\x9bend.png (' "$work/err" && grep -qF
 [ "$(wc -c <"$work/err")" -lt 300 ] || fail "a hostile path: a line of $(wc -c <"$work/err") bytes"
 echo "ok: messages are printable, one line and short"
 
+# Qt's own reason repeats the path: a read-only file, which only a user other than root meets.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    chmod 755 "$work"
+    mkdir -m 777 "$work/shared"
+    readonly_name=$'ro\e]0;PWNED\a\e[31m red.png'
+    : >"$work/shared/$readonly_name"
+    chmod 444 "$work/shared/$readonly_name"
+    status=0
+    setpriv --reuid=65534 --regid=65534 --clear-groups env -u DISPLAY HOME="$work/shared" \
+        XDG_CONFIG_HOME="$work/shared/config" "$program" --render "$work/shared/$readonly_name" \
+        --passes 10 >/dev/null 2>"$work/err" || status=$?
+    if [ "$status" -eq 126 ] || [ "$status" -eq 127 ]; then
+        echo "skip: a read-only target: the program cannot be run as another user from here"
+    else
+        shown='ro\x1b]0;PWNED\a\x1b[31m red.png'
+        [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+            [ "$(grep -oF "$shown" "$work/err" | wc -l)" -eq 2 ] && grep -q ' is not writable$' "$work/err" ||
+            fail "a read-only target: status $status, said $(od -c "$work/err" | head -5)"
+    fi
+else
+    echo "skip: a read-only target: needs root and setpriv to run as another user"
+fi
+
 # --render refuses a target it cannot write before it runs the passes: here, some minutes of them
 # with lines, under a second of processor time.
 status=0
