@@ -70,7 +70,8 @@ grep -q 'zoom=1' "$XDG_CONFIG_HOME/morvane/morvane.conf" || fail "the zoom was n
 echo "ok: the zoom is kept across runs"
 
 # A garbled settings file gives the defaults, and a settings folder that cannot be made is no
-# obstacle: the program starts, runs and quits as usual, without a word.
+# obstacle: the program starts, runs and quits as usual, without a word on the terminal; the
+# window says once that the zoom chosen is not kept.
 mkdir -p "$XDG_CONFIG_HOME/morvane"
 head -c 4096 /dev/urandom >"$XDG_CONFIG_HOME/morvane/morvane.conf"
 start
@@ -81,7 +82,21 @@ xdotool key ctrl+q
 ended "a garbled settings file"
 touch "$work/not-a-folder"
 XDG_CONFIG_HOME="$work/not-a-folder/config" start
-xdotool key ctrl+plus space
+xdotool key ctrl+plus
+message=""
+for _ in $(seq 100); do
+    message=$(xdotool search --onlyvisible --name '^Choices not kept$' 2>/dev/null | head -n 1) || true
+    [ -n "$message" ] && break
+    sleep 0.1
+done
+if [ -n "$message" ]; then
+    xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
+    xdotool key Return
+else
+    fail "a settings folder that cannot be made: no message said the zoom is not kept"
+fi
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key space
 sleep 0.3
 xdotool key ctrl+q
 ended "a settings folder that cannot be made"
