@@ -28,6 +28,19 @@ std::optional<std::int64_t> WalkTurns::runTurn() {
     return frames.endTurn();
 }
 
+void WalkTurns::runPassesUntil(std::int64_t endNs) {
+    RandomSource source = random;
+    RasterWalkEngine engine(state, source, pixels);
+    std::uint64_t run = 0;
+    do {
+        for (int pass = 0; pass < FrameSchedule::passesBetweenClockReads; ++pass)
+            runPass(engine, state, text);
+        run += FrameSchedule::passesBetweenClockReads;
+    } while (frames.now() < endNs);
+    random = source;
+    passes += run;
+}
+
 void WalkTurns::runPassesNow(std::int64_t count, const std::function<void()>& afterEachPass) {
     RasterWalkEngine engine(state, random, pixels);
     for (std::int64_t pass = 0; pass < count; ++pass) {

@@ -24,6 +24,10 @@ public:
 
     // One turn: the passes due now, then the deadline of the frame to show, if one is due.
     std::optional<std::int64_t> runTurn();
+    // Runs passes back to back, outside the schedule, until its clock reaches endNs, reading it
+    // once in FrameSchedule::passesBetweenClockReads passes: a frame's budget at full speed where
+    // the display, not the schedule, paces the frames.
+    void runPassesUntil(std::int64_t endNs);
     // Runs this many passes at once, outside the schedule, with afterEachPass after each.
     void runPassesNow(std::int64_t count, const std::function<void()>& afterEachPass);
 

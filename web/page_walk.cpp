@@ -6,6 +6,7 @@
 
 #include <array>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <memory>
 
 namespace {
@@ -15,6 +16,19 @@ std::uint64_t seedValue = 0;
 
 std::int64_t browserNow() {
     return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+}
+
+// The wall clock as the walk reseeds from it, read once a turn: a reading through JavaScript at
+// every reseed would cost most of the walk's time, and the walk only needs each reseed to change
+// its state, as the desktop's coarse clock, read at the kernel's tick, does.
+std::uint64_t turnClockNs = 0;
+
+void readTurnClock() {
+    turnClockNs = static_cast<std::uint64_t>(emscripten_date_now() * 1e6);
+}
+
+std::uint64_t turnClock() {
+    return turnClockNs;
 }
 
 std::uint64_t seededClock() {
@@ -30,7 +44,7 @@ std::array<int, 4> lastChanged{};
 } // namespace
 
 PageWalk::PageWalk(bool seeded, std::uint64_t seed, bool simulated)
-    : random(seeded ? &seededClock : nullptr)
+    : random(seeded ? &seededClock : &turnClock)
     , turns(state, random, pixels, simulated ? &PageWalk::simulatedNow : &browserNow) {
     simulatedNs = 0;
     seedValue = seed;
@@ -103,9 +117,17 @@ EMSCRIPTEN_KEEPALIVE void walkStart(double frameIntervalNs) {
 
 // One turn: the passes due now; true when a frame is due after them.
 EMSCRIPTEN_KEEPALIVE int walkTurn() {
+    readTurnClock();
     const auto deadline = walk->turns.runTurn();
     if (deadline) lastDeadline = *deadline;
     return deadline.has_value();
+}
+
+// Runs passes back to back for this many milliseconds of the browser's clock: a frame's budget
+// at full speed, where the display paces the frames.
+EMSCRIPTEN_KEEPALIVE void walkRunFor(double budgetMs) {
+    readTurnClock();
+    walk->turns.runPassesUntil(browserNow() + static_cast<std::int64_t>(budgetMs * 1e6));
 }
 
 // The deadline of the last frame due, in nanoseconds of the walk's clock.
@@ -125,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE double walkSleepMs() {
 // Runs this many passes at once, the simulated clock a microsecond on after each, as --render
 // does.
 EMSCRIPTEN_KEEPALIVE void walkRunPasses(double count) {
+    readTurnClock();
     walk->turns.runPassesNow(static_cast<std::int64_t>(count),
                              [] { PageWalk::advance(PageWalk::passStepNs); });
 }
