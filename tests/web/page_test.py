@@ -25,6 +25,7 @@ from functools import partial
 from PIL import Image, ImageSequence
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -51,25 +52,50 @@ def native(*arguments):
     subprocess.run([MORVANE, *arguments], check=True, env=environment)
 
 
-class Page(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = serve()
-        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
-        cls.downloads = tempfile.mkdtemp()
-        options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1600,1200",
-                         f"--user-data-dir={tempfile.mkdtemp()}"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": cls.downloads})
+# Where each case's screenshot goes, for a person to look at.
+SCREENSHOTS = os.path.join(os.path.dirname(os.path.abspath(SITE)), "screenshots", "chromium")
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.shutdown()
+
+def chromium(*arguments, mobile=None):
+    """A headless Chromium with these arguments, emulating a phone's screen and touch if asked."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--disable-gpu", f"--user-data-dir={tempfile.mkdtemp()}",
+                     *arguments):
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium will not start as root without it
+    if mobile:
+        options.add_experimental_option("mobileEmulation", mobile)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def screenshot(driver, name):
+    os.makedirs(SCREENSHOTS, exist_ok=True)
+    driver.save_screenshot(os.path.join(SCREENSHOTS, name + ".png"))
+
+
+# Where the surface is, in device pixels, what overlaps it, and what the viewport holds.
+GEOMETRY = """
+const ratio = devicePixelRatio;
+const rect = (e) => e.getBoundingClientRect();
+const s = rect(document.getElementById('surface'));
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const w = rect(document.getElementById('window'));
+return {
+  ratio, left: s.left * ratio, top: s.top * ratio, width: s.width * ratio, height: s.height * ratio,
+  viewport: [innerWidth * ratio, innerHeight * ratio],
+  scrollWidth: document.documentElement.scrollWidth, clientWidth: document.documentElement.clientWidth,
+  overlapping: [...document.querySelectorAll('#client > :not(#surface)')]
+    .filter((e) => getComputedStyle(e).display !== 'none' && overlap(rect(e), s)).map((e) => e.id),
+  windowRight: w.right, windowBottom: w.bottom,
+  disabled: [...document.querySelectorAll('[id^=mnuZoom][aria-disabled=true]')].map((e) => e.id),
+  fullScreen: !!document.fullscreenElement,
+};"""
+
+
+class Driving:
+    """What every case does with its driver: open the page, read it, click through its menus."""
 
     def open(self, query=""):
         self.driver.get(f"{self.origin}/{query}")
@@ -117,6 +143,22 @@ class Page(unittest.TestCase):
                 return data
             time.sleep(0.05)
         self.fail(f"{name} was never downloaded; the page said {self.status()!r}")
+
+
+class Page(Driving, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve()
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        cls.downloads = tempfile.mkdtemp()
+        cls.driver = chromium("--window-size=1600,1200")
+        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
 
     def test_loads_with_no_console_error_and_nothing_from_outside(self):
         self.open()
@@ -358,6 +400,169 @@ class Page(unittest.TestCase):
                 self.assertEqual(self.status(), message)
                 self.assertEqual(self.checked("mnuZoom1"), "true")
                 self.assertEqual(self.checked("mnuPixelS"), "true")
+
+
+class Displays(Driving, unittest.TestCase):
+    """The page at other device pixel ratios, on a phone and in full screen, each in a browser of
+    its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve()
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+
+    def browse(self, *arguments, mobile=None):
+        self.driver = chromium(*arguments, mobile=mobile)
+        self.addCleanup(self.driver.quit)
+
+    def geometry(self):
+        return self.driver.execute_script(GEOMETRY)
+
+    def assert_on_whole_device_pixels(self, shown, scale, what):
+        # Layout keeps 64ths of a CSS pixel; painting snaps those to the nearest device pixel.
+        close = 0.02 * shown["ratio"]
+        self.assertAlmostEqual(shown["width"], 320 * scale, delta=close, msg=what)
+        self.assertAlmostEqual(shown["height"], 200 * scale, delta=close, msg=what)
+        for edge in ("left", "top"):
+            self.assertAlmostEqual(shown[edge], round(shown[edge]), delta=close, msg=f"{what}: {edge}")
+
+    def test_every_ratio_keeps_the_layout_and_whole_device_pixels(self):
+        for ratio in (1, 1.25, 1.5, 2, 3):
+            with self.subTest(ratio=ratio):
+                self.browse(f"--force-device-scale-factor={ratio}", "--window-size=1400,1000")
+                self.open("?seed=3&passes=3000")
+                self.assertEqual(self.geometry()["ratio"], ratio)
+                for zoom in (1, 2, 3, 4):
+                    shown = self.geometry()
+                    if f"mnuZoom{zoom}" in shown["disabled"]:
+                        continue
+                    self.choose("mnuMorvane", "mnuZoom", f"mnuZoom{zoom}")
+                    shown = self.geometry()
+                    what = f"ratio {ratio}, zoom {zoom}"
+                    self.assertEqual(self.checked(f"mnuZoom{zoom}"), "true", what)
+                    self.assert_on_whole_device_pixels(shown, int(zoom * ratio + 1e-9), what)
+                    self.assertEqual(shown["overlapping"], [], what)
+                    self.assertLessEqual(shown["windowRight"], shown["clientWidth"], what)
+                    screenshot(self.driver, f"ratio-{ratio}-zoom-{zoom}")
+                self.assertIn("mnuZoom4", shown["disabled"], "the window at 4x fits 1400 x 1000")
+                self.driver.quit()
+
+    def phone(self, across, down):
+        self.browse(mobile={"deviceMetrics": {"width": across, "height": down, "pixelRatio": 3,
+                                              "touch": True},
+                            "userAgent": "Mozilla/5.0 (Linux; Android 14) Mobile"})
+        self.open("?seed=3&passes=3000")
+
+    def menus_shown(self):
+        return self.driver.execute_script("""
+            return [...document.querySelectorAll('[role=menu]:not([hidden])')].map((m) => {
+              const r = m.getBoundingClientRect();
+              return [m.opener.id, r.left, r.top, r.right, r.bottom];
+            });""")
+
+    def test_a_phone_keeps_every_menu_inside_and_takes_a_finger(self):
+        for across, down in ((390, 844), (360, 640)):
+            with self.subTest(size=f"{across}x{down}"):
+                self.phone(across, down)
+                shown = self.geometry()
+                self.assertEqual(shown["scrollWidth"], shown["clientWidth"], "the page scrolls across")
+                self.assertLessEqual(shown["windowRight"], across)
+                self.assertEqual(shown["disabled"], ["mnuZoom2", "mnuZoom3", "mnuZoom4"])
+                self.assertTrue(self.driver.execute_script("return matchMedia('(pointer: coarse)').matches"))
+                openers = self.driver.execute_script(
+                    "return [...document.querySelectorAll('[role=menu] [aria-haspopup=true]')].map((e) => e.id)")
+                paths = [["mnuMorvane"]] + [self.path_to(name) for name in openers]
+                for path in paths:
+                    self.close_menus()
+                    self.choose(*path)
+                    menus = self.menus_shown()
+                    self.assertEqual(len(menus), len(path), path)
+                    for opener, left, top, right, bottom in menus:
+                        self.assertTrue(0 <= left and right <= across and 0 <= top and bottom <= down,
+                                        f"the menu of {opener} at {left, top, right, bottom}")
+                    self.assertEqual(self.geometry()["scrollWidth"], across, f"{path} widened the page")
+                    small = self.driver.execute_script("""
+                        return [...document.querySelectorAll('[role=menu]:not([hidden]) > [role^=menuitem], #mnuMorvane')]
+                          .map((e) => [e.id, e.getBoundingClientRect()])
+                          .filter(([, r]) => r.width < 44 || r.height < 44).map(([id]) => id);""")
+                    self.assertEqual(small, [], f"targets under 44 px in {path}")
+                screenshot(self.driver, f"phone-{across}x{down}-menus")
+                self.close_menus()
+                button = self.driver.execute_script("""
+                    const b = document.getElementById('Command1').getBoundingClientRect();
+                    const x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+                    return [document.elementFromPoint(x, y - 21.5).id, document.elementFromPoint(x, y + 21.5).id,
+                            b.width];""")
+                self.assertEqual(button[:2], ["Command1", "Command1"], "the button's target is under 44 px")
+                self.assertGreaterEqual(button[2], 44)
+                self.driver.find_element(By.ID, "Command1").click()
+                self.assertEqual(self.text("Label5"), "On")
+                screenshot(self.driver, f"phone-{across}x{down}")
+                self.driver.quit()
+
+    def close_menus(self):
+        """Escape closes the deepest open menu, as on the desktop, and in time all of them."""
+        for _ in range(len(self.menus_shown())):
+            ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertEqual(self.menus_shown(), [], "Escape left a menu open")
+
+    def settle(self):
+        """Waits for two of the page's frames, for its layout to follow what changed."""
+        self.driver.execute_async_script(
+            "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(done));")
+
+    def path_to(self, name):
+        """The object names of the items that lead to the submenu of the item, then the item."""
+        return self.driver.execute_script("""
+            const path = [];
+            for (let item = document.getElementById(arguments[0]); item; ) {
+              path.unshift(item.id);
+              const menu = item.closest('[role=menu]');
+              item = menu ? menu.opener : null;
+            }
+            return path;""", name)
+
+    def test_full_screen_is_the_surface_alone_at_a_whole_scale_and_space_toggles(self):
+        for size in ("1280x800", "1920x1080"):
+            with self.subTest(size=size):
+                self.browse(f"--window-size={size.replace('x', ',')}", f"--screen-info={{{size}}}")
+                self.open("?seed=3&passes=3000")
+                self.choose("mnuMorvane", "mnuFullScreen")
+                for _ in range(100):
+                    if self.geometry()["fullScreen"]:
+                        break
+                    time.sleep(0.05)
+                self.settle()
+                shown = self.geometry()
+                self.assertTrue(shown["fullScreen"])
+                across, down = shown["viewport"]
+                scale = int(min(across / 320, down / 200))
+                self.assert_on_whole_device_pixels(shown, scale, size)
+                self.assertLessEqual(abs(shown["left"] - (across - shown["width"]) / 2), 1)
+                self.assertLessEqual(abs(shown["top"] - (down - shown["height"]) / 2), 1)
+                self.assertEqual(shown["overlapping"], [])
+                screenshot(self.driver, f"full-screen-{size}")
+                passes = lambda: self.driver.execute_script("return morvane.passes()")
+                before = passes()
+                page = self.driver.switch_to.active_element
+                page.send_keys(Keys.SPACE)
+                time.sleep(0.3)
+                self.assertGreater(passes(), before, "Space did not start the walk")
+                page.send_keys(Keys.ENTER)
+                stopped = passes()
+                time.sleep(0.3)
+                self.assertEqual(passes(), stopped, "Enter did not stop the walk")
+                page.send_keys(Keys.ESCAPE)
+                for _ in range(100):
+                    if not self.geometry()["fullScreen"]:
+                        break
+                    time.sleep(0.05)
+                self.assertFalse(self.geometry()["fullScreen"], "Escape did not leave full screen")
+                self.driver.quit()
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 export const shown = (caption) => caption.replaceAll("&&", "&");
 
 let openMenus = [];
+// Where the focus was before the first menu opened, for it to go back to when they close.
+let focusBefore = null;
 
 function closeAll() {
   for (const menu of openMenus) {
@@ -12,6 +14,43 @@ function closeAll() {
     menu.opener.setAttribute("aria-expanded", "false");
   }
   openMenus = [];
+}
+
+// Closes every menu and gives the focus back to where it was before they opened.
+function closeAndReturn() {
+  const back = focusBefore;
+  closeAll();
+  focusBefore = null;
+  if (back && back.isConnected && back !== document.body) back.focus();
+}
+
+// A menu is placed in the viewport, over the menus it opened from: a submenu beside its opener's
+// menu, on the right where it fits, else on the left, else over that menu below its opener; any
+// menu that would pass the bottom goes up.
+function place(menu) {
+  menu.style.zIndex = String(10 + openMenus.indexOf(menu));
+  const opener = menu.opener.getBoundingClientRect();
+  const across = document.documentElement.clientWidth;
+  const down = document.documentElement.clientHeight;
+  const size = menu.getBoundingClientRect();
+  let left;
+  let top;
+  if (menu.parentMenu) {
+    const parent = menu.parentMenu.getBoundingClientRect();
+    left = parent.right - 2;
+    if (left + size.width > across) left = parent.left - size.width + 2;
+    top = opener.top - 3;
+    if (left < 0) {
+      left = Math.max(0, across - size.width);
+      top = opener.bottom;
+    }
+  } else {
+    left = Math.min(opener.left, Math.max(0, across - size.width));
+    top = opener.bottom;
+  }
+  if (top + size.height > down) top = Math.max(0, down - size.height);
+  menu.style.left = `${left}px`;
+  menu.style.top = `${top}px`;
 }
 
 function itemsOf(menu) {
@@ -24,18 +63,11 @@ function open(menu, focusFirst) {
     deeper.hidden = true;
     deeper.opener.setAttribute("aria-expanded", "false");
   }
+  if (!openMenus.length) focusBefore = document.activeElement;
   menu.hidden = false;
   menu.opener.setAttribute("aria-expanded", "true");
   openMenus.push(menu);
-  const opener = menu.opener.getBoundingClientRect();
-  const within = menu.offsetParent ? menu.offsetParent.getBoundingClientRect() : { left: 0, top: 0 };
-  if (menu.parentMenu) {
-    menu.style.left = `${opener.right - within.left}px`;
-    menu.style.top = `${opener.top - within.top - 3}px`;
-  } else {
-    menu.style.left = `${opener.left - within.left}px`;
-    menu.style.top = `${opener.bottom - within.top}px`;
-  }
+  place(menu);
   if (focusFirst) itemsOf(menu)[0]?.focus();
 }
 
@@ -62,9 +94,7 @@ function keyOf(event, item, menu) {
       openMenus.splice(openMenus.indexOf(menu));
       menu.opener.focus();
     } else {
-      const opener = menu.opener;
-      closeAll();
-      opener.focus();
+      closeAndReturn();
     }
     return true;
   case "Enter":
@@ -116,10 +146,8 @@ function buildMenu(opener, entries, parentMenu, into) {
       item.addEventListener("click", (e) => {
         e.stopPropagation();
         if (item.getAttribute("aria-disabled") === "true") return;
-        const focusBack = document.activeElement && openMenus.length;
-        closeAll();
+        closeAndReturn();
         (entry.choose || entry.run)();
-        if (focusBack) document.getElementById("menubar").firstElementChild.focus();
       });
       item.addEventListener("mouseenter", () => {
         const level = openMenus.indexOf(menu);
@@ -155,7 +183,7 @@ export function buildMenubar(bar, tops) {
     opener.addEventListener("click", (e) => {
       e.stopPropagation();
       if (opener.submenu.hidden) open(opener.submenu, false);
-      else closeAll();
+      else closeAndReturn();
     });
     opener.addEventListener("keydown", (event) => {
       if (["Enter", " ", "ArrowDown"].includes(event.key)) {
@@ -164,7 +192,19 @@ export function buildMenubar(bar, tops) {
       }
     });
   }
-  document.addEventListener("click", closeAll);
+  // A click or a touch outside the menus closes them, as Escape does however they were opened;
+  // Tab closes them and goes on to the next control.
+  document.addEventListener("click", () => { if (openMenus.length) closeAndReturn(); });
+  document.addEventListener("keydown", (event) => {
+    if (!openMenus.length) return;
+    if (event.key === "Escape") {
+      event.preventDefault();
+      closeAndReturn();
+    } else if (event.key === "Tab") {
+      closeAll();
+      focusBefore = null;
+    }
+  });
 }
 
 // Checks the radio item of that id and unchecks the others of its group.

@@ -87,10 +87,51 @@ stateLabel.setAttribute("aria-label", "whether the walk is running");
 document.documentElement.style.setProperty(
   "--position-colour", "#" + design.positionColour.toString(16).padStart(6, "0"));
 
-// Whole device pixels for each surface pixel, whatever the device pixel ratio: the surface is as
-// near the zoom's size as that allows.
-function surfaceScale(zoom) {
-  return Math.max(1, Math.round(zoom * devicePixelRatio));
+// The window's layout is the design's in CSS pixels at the zoom, whatever the device pixel ratio.
+// The surface takes a whole number of device pixels for each of its pixels, on whole device
+// pixels: the most that fit the design's place for it, centred there; in full screen, the most
+// that fit the screen, centred on black.
+const windowElement = document.getElementById("window");
+
+function wholeScale(deviceWidth, deviceHeight) {
+  return Math.max(1, Math.floor(Math.min(deviceWidth / width, deviceHeight / height) + 1e-9));
+}
+
+// Places the surface at this scale with its top left corner nearest to (left, top), in CSS pixels
+// of the client, on a whole device pixel.
+function placeSurface(scale, left, top) {
+  const ratio = devicePixelRatio;
+  surface.style.width = `${(width * scale) / ratio}px`;
+  surface.style.height = `${(height * scale) / ratio}px`;
+  const origin = client.getBoundingClientRect();
+  const snapped = (start, offset) => (Math.round((start + offset) * ratio) / ratio) - start;
+  surface.style.left = `${snapped(origin.left, left)}px`;
+  surface.style.top = `${snapped(origin.top, top)}px`;
+}
+
+function layOutSurface() {
+  const ratio = devicePixelRatio;
+  if (document.fullscreenElement === windowElement) {
+    const scale = wholeScale(innerWidth * ratio, innerHeight * ratio);
+    placeSurface(scale, (innerWidth - (width * scale) / ratio) / 2,
+      (innerHeight - (height * scale) / ratio) / 2);
+    return;
+  }
+  const place = controls.get("Picture1").control;
+  const zoom = walk.zoom;
+  const scale = wholeScale(width * zoom * ratio, height * zoom * ratio);
+  placeSurface(scale, place.left * zoom + (width * zoom - (width * scale) / ratio) / 2,
+    place.top * zoom + (height * zoom - (height * scale) / ratio) / 2);
+}
+
+// Whether the window at that zoom fits the page's viewport, as the desktop's fits its screen.
+function zoomFits(zoom) {
+  const frame = windowElement.getBoundingClientRect();
+  const margin = 2 * parseFloat(getComputedStyle(document.body).paddingLeft);
+  const across = ((frame.width - 2) / walk.zoom) * zoom + 2;
+  const down = ((frame.height - 2) / walk.zoom) * zoom + 2;
+  return zoom === design.zooms.smallest ||
+    (across + margin <= document.documentElement.clientWidth && down <= innerHeight);
 }
 
 function layOut() {
@@ -110,17 +151,32 @@ function layOut() {
       element.style.height = `${control.height * zoom}px`;
     }
   }
-  const scale = document.fullscreenElement ? fullScreenScale() : surfaceScale(zoom);
-  surface.style.width = `${(width * scale) / devicePixelRatio}px`;
-  surface.style.height = `${(height * scale) / devicePixelRatio}px`;
+  layOutSurface();
+  for (let z = design.zooms.smallest; z <= design.zooms.largest; ++z)
+    enable(`${design.menus.zoom.name}${z}`, zoomFits(z));
 }
 
-// The largest whole scale at which the surface fits the screen.
-function fullScreenScale() {
-  const across = Math.floor((screen.width * devicePixelRatio) / width);
-  const down = Math.floor((screen.height * devicePixelRatio) / height);
-  return Math.max(1, Math.min(across, down));
+// The largest zoom up to the one wanted at which the window fits the viewport.
+function fittingZoom(wanted) {
+  let zoom = wanted;
+  while (zoom > design.zooms.smallest && !zoomFits(zoom)) --zoom;
+  return zoom;
 }
+
+// A viewport that changed its size or its device pixel ratio (the browser's zoom, another screen)
+// lays the window out again, at a zoom that fits it.
+function followViewport() {
+  layOut();
+  const zoom = fittingZoom(walk.zoom);
+  if (zoom !== walk.zoom) showZoom(zoom);
+}
+function watchRatio() {
+  matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => {
+    followViewport();
+    watchRatio();
+  }, { once: true });
+}
+watchRatio();
 
 // The surface's pixels: the raster's 0xFFRRGGBB words as the canvas' RGBA bytes.
 const context = surface.getContext("2d", { alpha: false });
@@ -155,14 +211,29 @@ function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
 
-// The frames: each animation frame runs turns until a frame is due, or for the frame's budget.
-function onAnimationFrame() {
+// The frames. At Full each animation frame runs passes for half the time between the display's
+// frames, measured as they come, and shows them; at a capped speed it runs the turn the schedule
+// has due.
+const fullSpeedShare = 0.5;
+const display = { lastFrameMs: 0, frameGapMs: 1000 / 60 };
+
+function onAnimationFrame(timeMs) {
   if (!walk.running || walk.paused) return;
-  const start = performance.now();
-  let due = false;
-  do due = core._walkTurn() !== 0;
-  while (!due && walk.speed === 0 && performance.now() - start < 10);
-  if (due) showFrame(core._walkDeadline());
+  if (display.lastFrameMs)
+    display.frameGapMs = 0.9 * display.frameGapMs + 0.1 * Math.min(timeMs - display.lastFrameMs, 50);
+  display.lastFrameMs = timeMs;
+  if (walk.speed === 0) {
+    core._walkRunFor(fullSpeedShare * display.frameGapMs);
+    showFrame(core._walkNow());
+  } else if (core._walkTurn() !== 0) {
+    showFrame(core._walkDeadline());
+  }
+  requestAnimationFrame(onAnimationFrame);
+}
+
+function startFrames() {
+  core._walkStart(frameIntervalNs);
+  display.lastFrameMs = 0;
   requestAnimationFrame(onAnimationFrame);
 }
 
@@ -171,8 +242,7 @@ function setRunning(on) {
   walk.running = on;
   setText(stateLabel, on ? design.runningText : design.standingText);
   if (on) {
-    core._walkStart(frameIntervalNs);
-    requestAnimationFrame(onAnimationFrame);
+    startFrames();
   } else {
     showFrame(core._walkNow());
   }
@@ -183,10 +253,7 @@ toggleButton.addEventListener("click", () => setRunning(!walk.running));
 document.addEventListener("visibilitychange", () => {
   if (!walk.running) return;
   walk.paused = document.hidden;
-  if (!walk.paused) {
-    core._walkStart(frameIntervalNs);
-    requestAnimationFrame(onAnimationFrame);
-  }
+  if (!walk.paused) startFrames();
 });
 
 // Downloads the bytes as a file of that name.
@@ -295,11 +362,16 @@ function copyLink() {
     ?? say(`The link: ${link}`);
 }
 
-function setZoom(zoom) {
+function showZoom(zoom) {
   walk.zoom = zoom;
-  kept.keep("morvane.zoom", String(zoom));
   check(`${design.menus.zoom.name}${zoom}`);
   layOut();
+}
+
+function setZoom(zoom) {
+  if (!zoomFits(zoom)) return;
+  kept.keep("morvane.zoom", String(zoom));
+  showZoom(zoom);
 }
 
 function setSpeed(rate) {
@@ -316,7 +388,26 @@ document.addEventListener("fullscreenchange", () => {
   mark(design.menus.fullScreen.name, !!document.fullscreenElement);
   layOut();
 });
-addEventListener("resize", layOut);
+addEventListener("resize", followViewport);
+const followSize = new ResizeObserver(layOutSurface);
+followSize.observe(document.documentElement);
+followSize.observe(windowElement);
+
+// In full screen, as on the desktop: Space or Enter starts and stops the walk, and so does a tap
+// where there is no keyboard; Escape leaves.
+document.addEventListener("keydown", (event) => {
+  if (document.fullscreenElement !== windowElement || event.repeat) return;
+  if (event.key === " " || event.key === "Enter") {
+    event.preventDefault();
+    setRunning(!walk.running);
+  } else if (event.key === "Escape") {
+    event.preventDefault();
+    setFullScreen(false);
+  }
+});
+surface.addEventListener("click", () => {
+  if (document.fullscreenElement === windowElement) setRunning(!walk.running);
+});
 
 // The Morvane menu: Options as the design lays it out, the speeds, the zooms, then the page's
 // own items.
@@ -369,6 +460,7 @@ buildMenubar(document.getElementById("menubar"), [{
 }]);
 
 layOut();
+showZoom(fittingZoom(walk.zoom));
 if (recipe.passes) core._walkRunPasses(recipe.passes);
 paint([0, 0, width, height]);
 showFrame(core._walkNow());
@@ -385,4 +477,6 @@ if (recipe.record) {
   say(`Recording ${r.name}…`);
 }
 if (recipe.run) setRunning(true);
+// What the tests and the benchmark read of the walk, beside what the page shows.
+globalThis.morvane = { passes: () => core._walkPassCount() };
 document.body.dataset.ready = "true";
