@@ -386,6 +386,32 @@ class Page(Driving, unittest.TestCase):
             "return [...document.querySelectorAll('[role=menu] [role^=menuitem]')].map(e => e.id)"))
         self.assertEqual(every - reached, set())
 
+    def test_escape_tab_and_a_click_outside_close_the_menus(self):
+        self.open()
+        shown = lambda: self.driver.execute_script(
+            "return [...document.querySelectorAll('[role=menu]:not([hidden])')].length")
+        keys = lambda key: ActionChains(self.driver).send_keys(key).perform()
+        self.choose("mnuMorvane")
+        keys(Keys.ESCAPE)
+        self.assertEqual(shown(), 0, "Escape left the menu opened with the mouse open")
+        self.choose("mnuMorvane", "mnuoptions")
+        self.assertEqual(shown(), 2)
+        keys(Keys.ESCAPE)
+        self.assertEqual(shown(), 1, "Escape closes the deepest menu first")
+        keys(Keys.ESCAPE)
+        self.assertEqual(shown(), 0)
+        self.choose("mnuMorvane", "mnuSpeed")
+        keys(Keys.TAB)
+        self.assertEqual(shown(), 0, "Tab left a menu open")
+        self.choose("mnuMorvane")
+        self.driver.find_element(By.ID, "Label3").click()
+        self.assertEqual(shown(), 0, "a click outside left a menu open")
+        self.driver.find_element(By.ID, "mnuMorvane").send_keys(Keys.ENTER)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "mnuoptions")
+        keys(Keys.ESCAPE)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "mnuMorvane",
+                         "the focus did not go back to where the menu was opened from")
+
     def test_a_bad_value_gets_the_command_lines_message_and_the_defaults(self):
         for query, message in (
                 ("?speed=warp", "--speed: 'warp' is not one of full, fast, medium, slow, crawl."),
