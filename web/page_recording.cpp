@@ -32,6 +32,14 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
+// Where a recording made on the simulated clock stands between its slices.
+struct Simulated {
+    std::int64_t startNs = 0;
+    std::int64_t lastNs = 0;
+    std::int64_t askedNs = 0;
+    bool limited = false;
+};
+
 // A recording of the page: its file, its encoder, and the picture it is given, which the page
 // writes the changed rows into before each frame.
 struct Recording {
@@ -42,6 +50,7 @@ struct Recording {
     std::string problem;
     bool cutShort = false;
     std::int64_t heldNs = 0;
+    Simulated simulated;
 };
 
 std::unique_ptr<Recording> recording;
@@ -113,43 +122,59 @@ EMSCRIPTEN_KEEPALIVE int recordingFinish(double timeNs) {
     return finished || failed();
 }
 
-// Records seconds of the page's walk, made on the simulated clock, as a run without a display
-// does: at 60 frames a second, the clock a millisecond on between turns, each frame kept, so
-// that the file is the program's, byte for byte. False when it could not be written;
-// recordingCutShort() says whether a limit ended it before its time.
+// Begins recording seconds of the page's walk, made on the simulated clock, as a run without a
+// display does: at 60 frames a second, the clock a millisecond on between turns, each frame kept,
+// so that the file is the program's, byte for byte. recordingOfSecondsRun makes it a slice at a
+// time. False when it could not be begun.
 EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background, double seconds) {
     PageWalk& walk = pageWalk();
     if (!begin(format, zoom, background, walk.state, walk.turns.schedule().passRate(),
                Pace::simulated))
         return 0;
-    AnimationEncoder& encoder = *recording->encoder;
-    const std::int64_t startNs = PageWalk::simulatedNow();
-    std::int64_t lastNs = startNs;
-    if (!encoder.start(walk.pixels.words(), startNs)) return failed();
+    Simulated& run = recording->simulated;
+    run.startNs = run.lastNs = PageWalk::simulatedNow();
+    run.askedNs = static_cast<std::int64_t>(seconds * 1e9);
+    if (!recording->encoder->start(walk.pixels.words(), run.startNs)) return failed();
     FrameSchedule& schedule = walk.turns.schedule();
     schedule.setFrameInterval(16'666'666);
     schedule.start(schedule.passRate());
-    const auto askedNs = static_cast<std::int64_t>(seconds * 1e9);
-    const std::int64_t end = startNs + askedNs;
-    bool limited = false;
+    return 1;
+}
+
+// Makes up to this many more seconds of the recording begun: 1 while there is more to make, 2
+// once the file is whole, 0 when it could not be written. recordingCutShort() then says whether a
+// limit ended it before its time.
+EMSCRIPTEN_KEEPALIVE int recordingOfSecondsRun(double seconds) {
+    PageWalk& walk = pageWalk();
+    AnimationEncoder& encoder = *recording->encoder;
+    Simulated& run = recording->simulated;
+    const std::int64_t end = run.startNs + run.askedNs;
+    const std::int64_t sliceEnd =
+        std::min(end, PageWalk::simulatedNow() + static_cast<std::int64_t>(seconds * 1e9));
     const auto show = [&](std::int64_t deadline) {
-        lastNs = std::max(lastNs, deadline);
-        if (!encoder.show(walk.pixels.words(), walk.pixels.takeDirty(), lastNs)) return false;
-        limited = lastNs - startNs >= longestRecordingNs || encoder.full();
+        run.lastNs = std::max(run.lastNs, deadline);
+        if (!encoder.show(walk.pixels.words(), walk.pixels.takeDirty(), run.lastNs)) return false;
+        run.limited = run.lastNs - run.startNs >= longestRecordingNs || encoder.full();
         return true;
     };
-    while (PageWalk::simulatedNow() < end && !limited) {
+    while (PageWalk::simulatedNow() < sliceEnd && !run.limited) {
         PageWalk::advance(PageWalk::turnStepNs);
         if (const auto deadline = walk.turns.runTurn(); deadline && !show(*deadline))
             return failed();
     }
+    if (PageWalk::simulatedNow() < end && !run.limited) return 1;
     // Stopping shows the walk as it stands once more.
-    if (!limited && !show(PageWalk::simulatedNow())) return failed();
-    const std::int64_t endNs = std::max(lastNs, PageWalk::simulatedNow());
+    if (!run.limited && !show(PageWalk::simulatedNow())) return failed();
+    const std::int64_t endNs = std::max(run.lastNs, PageWalk::simulatedNow());
     if (!encoder.finish(walk.pixels.words(), endNs)) return failed();
-    recording->heldNs = encoder.full() ? encoder.heldNs() : endNs - startNs;
-    recording->cutShort = (limited || encoder.full()) && recording->heldNs < askedNs;
-    return 1;
+    recording->heldNs = encoder.full() ? encoder.heldNs() : endNs - run.startNs;
+    recording->cutShort = (run.limited || encoder.full()) && recording->heldNs < run.askedNs;
+    return 2;
+}
+
+// The simulated seconds recorded so far.
+EMSCRIPTEN_KEEPALIVE double recordingOfSecondsDone() {
+    return static_cast<double>(PageWalk::simulatedNow() - recording->simulated.startNs) / 1e9;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* recordingBytes() {

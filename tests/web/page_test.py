@@ -97,13 +97,16 @@ return {
 class Driving:
     """What every case does with its driver: open the page, read it, click through its menus."""
 
-    def open(self, query=""):
+    def open(self, query="", drawn=True):
+        """Opens the page with the recipe, and waits until it is ready and, unless told otherwise,
+        has drawn the recipe's passes."""
         self.driver.get(f"{self.origin}/{query}")
-        for _ in range(200):
-            if self.driver.execute_script("return document.body.dataset.ready") == "true":
+        wanted = "drawn" if drawn else "ready"
+        for _ in range(2400):
+            if self.driver.execute_script(f"return document.body.dataset.{wanted}") == "true":
                 return
             time.sleep(0.05)
-        self.fail(f"the page {query} never got ready")
+        self.fail(f"the page {query} never got {wanted}")
 
     def text(self, name):
         return self.driver.find_element(By.ID, name).text
@@ -412,6 +415,58 @@ class Page(Driving, unittest.TestCase):
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "mnuMorvane",
                          "the focus did not go back to where the menu was opened from")
 
+    def test_long_work_shows_its_progress_and_toggle_or_escape_stops_it(self):
+        self.open("?seed=1&passes=100000000&lines&run", drawn=False)
+        for _ in range(200):
+            if self.status().startswith("Drawing "):
+                break
+            time.sleep(0.05)
+        self.assertRegex(self.status(), r"^Drawing [0-9,]+ of 100,000,000 passes")
+        self.driver.find_element(By.ID, "Command1").click()
+        self.assertRegex(self.status(), r"^Stopped after [0-9,]+ of 100,000,000 passes\.$")
+        self.assertEqual(self.text("Label5"), "Off", "the walk started after the passes were stopped")
+        self.open("?seed=1&record=long.gif&seconds=600&speed=fast&zoom=4", drawn=False)
+        for _ in range(400):
+            if self.status().startswith("Recording long.gif: "):
+                break
+            time.sleep(0.05)
+        self.assertRegex(self.status(), r"^Recording long\.gif: [0-9.]+ of 600 seconds")
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        for _ in range(200):
+            if "stopped" in self.status():
+                break
+            time.sleep(0.05)
+        self.assertEqual(self.status(), "The recording of long.gif was stopped; nothing was saved.")
+        time.sleep(0.5)
+        self.assertFalse(os.path.exists(os.path.join(self.downloads, "long.gif")))
+
+    def test_opened_as_a_file_it_says_it_must_be_served(self):
+        self.driver.get("file://" + os.path.abspath(os.path.join(SITE, "index.html")))
+        time.sleep(0.5)
+        self.assertEqual(self.status(), "This page must be served, not opened as a file: run "
+                         "scripts/web --serve, or put the folder on any web server.")
+
+    def test_once_visited_it_opens_and_records_with_no_network(self):
+        server = serve()
+        origin = f"http://127.0.0.1:{server.server_address[1]}"
+        self.driver.get(f"{origin}/")
+        self.assertTrue(self.driver.execute_async_script("""
+            const done = arguments[0];
+            navigator.serviceWorker.ready.then(() => done(true), () => done(false));"""))
+        manifest = self.driver.execute_script(
+            "return fetch('manifest.webmanifest').then((r) => r.json())")
+        self.assertEqual((manifest["name"], manifest["display"]), ("Morvane", "standalone"))
+        server.shutdown()
+        server.server_close()
+        self.driver.get(f"{origin}/?seed=1029&record=offline.gif&seconds=1&speed=slow")
+        for _ in range(200):
+            if self.driver.execute_script("return document.body.dataset.recorded") == "offline.gif":
+                break
+            time.sleep(0.05)
+        self.assertEqual(self.driver.execute_script("return document.body.dataset.recorded"),
+                         "offline.gif", f"offline, the page said {self.status()!r}")
+        self.downloaded("offline.gif")
+
     def test_a_bad_value_gets_the_command_lines_message_and_the_defaults(self):
         for query, message in (
                 ("?speed=warp", "--speed: 'warp' is not one of full, fast, medium, slow, crawl."),
@@ -420,6 +475,14 @@ class Page(Driving, unittest.TestCase):
                 ("?record=a.bmp&seconds=2", "--record: 'a.bmp' does not end in .gif or .webp."),
                 ("?zoom=9&lines", "--zoom: '9' is not one of 1, 2, 3, 4."),
                 ("?passes=100000001", "--passes: '100000001' is too many: 100000000 at the most."),
+                ("?record=../../x.gif&seconds=1",
+                 "--record: '../../x.gif' names a folder: the page saves a file by its name alone."),
+                ("?record=.x.gif&seconds=1",
+                 "--record: '.x.gif' starts with a dot, which a browser takes off a download's name."),
+                ("?record=a%3Fb.gif&seconds=1",
+                 "--record: 'a?b.gif' holds a character a browser replaces in a download's name."),
+                ("?record=" + "w" * 250 + ".gif&seconds=1",
+                 "--record: '" + "w" * 250 + ".gif' is too long a name for a download: 200 bytes at the most."),
                 ("?frog=1", "Unknown option 'frog'.")):
             with self.subTest(query=query):
                 self.open(query)

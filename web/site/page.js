@@ -5,6 +5,9 @@ import createMorvane from "./morvane.js";
 import { buildMenubar, check, enable, mark, rename } from "./menu.js";
 import { readRecipe, writeRecipe } from "./recipe.js";
 
+// Once visited, the site opens and records with no network.
+navigator.serviceWorker?.register("service-worker.js").catch(() => {});
+
 const core = await createMorvane();
 const design = JSON.parse(core.UTF8ToString(core._designTables()));
 const width = design.surface.width;
@@ -247,7 +250,57 @@ function setRunning(on) {
     showFrame(core._walkNow());
   }
 }
-toggleButton.addEventListener("click", () => setRunning(!walk.running));
+toggleButton.addEventListener("click", () => {
+  if (!longWork.stop()) setRunning(!walk.running);
+});
+
+// Long work asked for by a recipe, a large passes= or a recording, runs in slices, its progress
+// on the status line, so that the page answers throughout; Toggle or Escape stops it.
+const longWork = {
+  stopping: null,
+  // Stops the work under way, if any; true when there was some.
+  stop() {
+    if (!this.stopping) return false;
+    this.stopping();
+    this.stopping = null;
+    return true;
+  },
+};
+document.addEventListener("keydown", (event) => {
+  if (event.key === "Escape" && longWork.stop()) event.preventDefault();
+});
+
+const formatted = (n) => n.toLocaleString("en-US");
+
+// Runs the passes a slice a frame, each slice some 8 ms, showing the picture as it grows; resolves
+// to whether they all ran.
+function drawPasses(total) {
+  return new Promise((resolve) => {
+    let done = 0;
+    let slice = 10_000;
+    longWork.stopping = () => {
+      say(`Stopped after ${formatted(done)} of ${formatted(total)} passes.`);
+      resolve(false);
+    };
+    const step = () => {
+      if (!longWork.stopping) return;
+      const count = Math.min(slice, total - done);
+      const start = performance.now();
+      core._walkRunPasses(count);
+      done += count;
+      const spent = performance.now() - start;
+      slice = Math.max(1_000, Math.min(slice * 4, Math.round((count * 8) / Math.max(spent, 0.1))));
+      showFrame(core._walkNow());
+      if (done >= total) {
+        longWork.stopping = null;
+        return resolve(true);
+      }
+      say(`Drawing ${formatted(done)} of ${formatted(total)} passes\u2026 Toggle or Escape stops.`);
+      requestAnimationFrame(step);
+    };
+    step();
+  });
+}
 
 // A hidden page sleeps; shown again, it goes on where it stood, its frames counted from then.
 document.addEventListener("visibilitychange", () => {
@@ -341,7 +394,15 @@ function makeWorker() {
         ? `${data.name}: the recording stopped at its limit of 200 MB; the file holds ${held} of the ${recipe.record?.seconds ?? held} seconds asked for.`
         : `Saved ${data.name}: ${held} seconds, ${data.bytes.length} bytes`);
       document.body.dataset.recorded = data.name;
+      longWork.stopping = null;
+    } else if (data.type === "progress") {
+      const r = recipe.record;
+      say(`Recording ${r.name}: ${data.seconds.toFixed(1)} of ${r.seconds} seconds\u2026 Toggle or Escape stops.`);
+    } else if (data.type === "stopped") {
+      say(`The recording of ${recipe.record.name} was stopped; nothing was saved.`);
+      longWork.stopping = null;
     } else if (data.type === "failed") {
+      longWork.stopping = null;
       say(`The recording could not be made: ${data.problem}`);
     }
   };
@@ -461,9 +522,13 @@ buildMenubar(document.getElementById("menubar"), [{
 
 layOut();
 showZoom(fittingZoom(walk.zoom));
-if (recipe.passes) core._walkRunPasses(recipe.passes);
 paint([0, 0, width, height]);
 showFrame(core._walkNow());
+// What the tests and the benchmark read of the walk, beside what the page shows.
+globalThis.morvane = { passes: () => core._walkPassCount() };
+document.body.dataset.ready = "true";
+const drawn = recipe.passes ? await drawPasses(recipe.passes) : true;
+document.body.dataset.drawn = "true";
 if (recipe.record) {
   const r = recipe.record;
   const [seeded, seedHigh, seedLow] = seedHalves(walk.seed);
@@ -472,11 +537,9 @@ if (recipe.record) {
     seeded, seedHigh, seedLow, choices: recipe.choices, background: recipe.background,
     speed: recipe.speed ?? design.speeds.find((s) => s.key === "slow").rate,
     format: r.format, zoom: recipe.zoom ?? design.zooms.smallest, seconds: r.seconds,
-    name: r.name.split("/").pop(),
+    name: r.name,
   } });
-  say(`Recording ${r.name}…`);
+  say(`Recording ${r.name}\u2026`);
+  longWork.stopping = () => recording.worker.postMessage({ type: "stop" });
 }
-if (recipe.run) setRunning(true);
-// What the tests and the benchmark read of the walk, beside what the page shows.
-globalThis.morvane = { passes: () => core._walkPassCount() };
-document.body.dataset.ready = "true";
+if (recipe.run && drawn) setRunning(true);

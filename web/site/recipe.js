@@ -21,6 +21,17 @@ function settingsOf(design) {
   return settings;
 }
 
+// Why the browser would save a download of this name under another, or drop it: empty when it
+// keeps the name as it is.
+function downloadProblem(name) {
+  if (new TextEncoder().encode(name).length > 200) return "is too long a name for a download: 200 bytes at the most";
+  if (name.startsWith(".")) return "starts with a dot, which a browser takes off a download's name";
+  if (/[\u0000-\u001f\u007f-\u009f<>:"|?*~]|\p{Cf}/u.test(name))
+    return "holds a character a browser replaces in a download's name";
+  if (/[. ]$/.test(name)) return "ends in a dot or a space, which a browser takes off a download's name";
+  return "";
+}
+
 // Reads the recipe: { recipe } with what it sets, or { error } with the command line's message.
 export function readRecipe(search, design) {
   const params = new URLSearchParams(search);
@@ -68,8 +79,12 @@ export function readRecipe(search, design) {
     if (!decimal.test(seconds) || !(Number(seconds) >= 0.1 && Number(seconds) <= 600))
       return { error: `--seconds: '${seconds}' is not a number from 0.1 to 600.` };
     if (recipe.speed === 0) return { error: "--record: the speed must be fast, medium, slow or crawl, not full." };
+    if (/[\/\\]/.test(name))
+      return { error: `--record: '${name}' names a folder: the page saves a file by its name alone.` };
     const format = /\.gif$/i.test(name) ? "gif" : /\.webp$/i.test(name) ? "webp" : null;
-    if (!format || /[\/\\]/.test(name)) return { error: `--record: '${name}' does not end in .gif or .webp.` };
+    if (!format) return { error: `--record: '${name}' does not end in .gif or .webp.` };
+    const changed = downloadProblem(name);
+    if (changed) return { error: `--record: '${name}' ${changed}.` };
     recipe.record = { name, format, seconds: Number(seconds) };
   }
   return { recipe };

@@ -27,6 +27,25 @@ function fileOrProblem(ok, name) {
 
 const formats = { gif: 0, webp: 1 };
 let full = false;
+// A recipe's recording being made, a simulated second a slice, so that the page hears how far it
+// is and a word to stop it comes between two slices.
+let made = null;
+
+function makeSlice() {
+  const state = core._recordingOfSecondsRun(1);
+  if (made.stopped) {
+    core._recordingEnd();
+    made = null;
+    return postMessage({ type: "stopped" });
+  }
+  if (state === 1) {
+    postMessage({ type: "progress", seconds: core._recordingOfSecondsDone() });
+    return setTimeout(makeSlice);
+  }
+  const name = made.name;
+  made = null;
+  postMessage(fileOrProblem(state === 2, name));
+}
 
 function take(data) {
   switch (data.type) {
@@ -60,9 +79,14 @@ function take(data) {
     for (const [setting, code] of r.choices) core._walkChoose(setting, code);
     if (r.background) core._walkSetBackground(r.background);
     core._walkSetSpeed(r.speed);
-    const ok = core._recordingOfSeconds(formats[r.format], r.zoom, r.background || 1, r.seconds);
-    return postMessage(fileOrProblem(ok, r.name));
+    if (!core._recordingOfSeconds(formats[r.format], r.zoom, r.background || 1, r.seconds))
+      return postMessage(fileOrProblem(false));
+    made = { name: r.name, stopped: false };
+    return makeSlice();
   }
+  case "stop":
+    if (made) made.stopped = true;
+    return;
   }
 }
 onmessage = ({ data }) => take(data);
