@@ -57,6 +57,14 @@ fi
 program="$work/root/usr/bin/morvane"
 [ -x "$program" ] || { echo "the package holds no usr/bin/morvane"; exit 1; }
 [ -f "$work/root/usr/share/applications/org.morvane.Morvane.desktop" ]
+# The page, once scripts/web has built it, as a static site.
+if [ -f "$build/web/index.html" ]; then
+    for file in index.html page.js morvane.wasm manifest.webmanifest service-worker.js morvane.svg; do
+        [ -f "$work/root/usr/share/morvane/web/$file" ] || { echo "the package holds no usr/share/morvane/web/$file"; exit 1; }
+    done
+else
+    echo "skip: the page is not built, so the package holds none"
+fi
 # The screensaver, where xscreensaver and MATE look for it.
 [ "$(readlink "$work/root/usr/libexec/xscreensaver/morvane")" = ../../bin/morvane ] ||
     { echo "the package holds no usr/libexec/xscreensaver/morvane"; exit 1; }
