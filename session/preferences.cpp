@@ -109,18 +109,60 @@ QString lockFailure(const QLockFile& lock, const QString& path) {
 
 // The file's contents with the value under the key and, but for it, only the program's own keys
 // that hold what they should; written as Qt writes an INI file, in a folder of its own.
+// The file's lines but those whose value is a serialised variant, which the program never writes:
+// Qt reads such a value through a data stream, and a garbled one can ask it for gigabytes.
+QByteArray withoutVariants(const QByteArray& contents) {
+    QByteArray kept;
+    for (const QByteArray& line : contents.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals >= 0 && line.mid(equals + 1).trimmed().startsWith("@Variant(")) continue;
+        kept += line + '\n';
+    }
+    return kept;
+}
+
+// A copy of the settings file, without its variants, in a folder of its own for QSettings to read
+// and write.
+class SettingsCopy final {
+public:
+    // Copies the file at path, or makes an empty one where there is none yet; made() says
+    // whether it could, reason() why not.
+    explicit SettingsCopy(const QString& path) {
+        if (!folder.isValid()) {
+            why = folder.errorString();
+            return;
+        }
+        QByteArray contents;
+        if (QFileInfo::exists(path)) {
+            QFile original(path);
+            if (!original.open(QIODevice::ReadOnly)) {
+                why = QStringLiteral("%1: %2").arg(path, original.errorString());
+                return;
+            }
+            contents = withoutVariants(original.readAll());
+        }
+        QFile copy(this->path());
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(contents) != contents.size())
+            why = copy.errorString();
+    }
+
+    bool made() const { return why.isEmpty(); }
+    const QString& reason() const { return why; }
+    QString path() const { return folder.filePath(QStringLiteral("morvane.conf")); }
+
+private:
+    QTemporaryDir folder;
+    QString why;
+};
+
 std::optional<QByteArray> contentsKeeping(const QString& path, const QString& key,
                                           const QVariant& value, QString& reason) {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        reason = folder.errorString();
+    const SettingsCopy settingsCopy(path);
+    if (!settingsCopy.made()) {
+        reason = settingsCopy.reason();
         return std::nullopt;
     }
-    const QString copy = folder.filePath(QStringLiteral("morvane.conf"));
-    if (QFile::exists(path) && !QFile::copy(path, copy)) {
-        reason = QStringLiteral("%1 cannot be read").arg(path);
-        return std::nullopt;
-    }
+    const QString copy = settingsCopy.path();
     {
         QSettings settings(copy, QSettings::IniFormat);
         for (const QString& stored : settings.allKeys())
@@ -160,8 +202,10 @@ Preferences::Preferences()
 
 QVariant Preferences::read(const QString& key) const {
     if (!notARegularFile(file, true).isEmpty() || !QFileInfo::exists(file)) return {};
+    const SettingsCopy copy(file);
+    if (!copy.made()) return {};
     const QuietQt quiet;
-    return QSettings(file, QSettings::IniFormat).value(key);
+    return QSettings(copy.path(), QSettings::IniFormat).value(key);
 }
 
 QString Preferences::keep(const QString& key, const QVariant& value) {
