@@ -7,10 +7,13 @@ native recording's bytes; a recording made in the page decodes; Chromium shows e
 a recorded GIF as PIL does; the keyboard alone reaches every
 item; a bad value gets the command line's message.
 
-    page_test.py SITE_FOLDER MORVANE
-Exits 77 (skipped) when the site has not been built.
+    page_test.py SITE_FOLDER MORVANE [chromium|webkit]
+The engine is Chromium, through chromium-driver, unless WebKit is named: Debian's WebKitGTK
+through its WebKitWebDriver, on the X server in DISPLAY. Exits 77 (skipped) when the site has not
+been built or the engine is not installed.
 """
 import base64
+import contextlib
 import http.server
 import io
 import os
@@ -30,9 +33,15 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE, MORVANE = sys.argv[1], sys.argv[2]
+ENGINE = sys.argv[3] if len(sys.argv) > 3 else "chromium"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 if not os.path.exists(os.path.join(SITE, "index.html")):
     print("skipped: the site is not built (scripts/web builds it)")
     sys.exit(77)
+if ENGINE == "webkit" and not (os.path.exists("/usr/bin/WebKitWebDriver") and os.path.exists(MINIBROWSER)):
+    print("skipped: WebKitGTK's driver is not installed (scripts/test installs it)")
+    sys.exit(77)
+chromium_only = unittest.skipUnless(ENGINE == "chromium", "what only Chromium offers a test")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -53,7 +62,7 @@ def native(*arguments):
 
 
 # Where each case's screenshot goes, for a person to look at.
-SCREENSHOTS = os.path.join(os.path.dirname(os.path.abspath(SITE)), "screenshots", "chromium")
+SCREENSHOTS = os.path.join(os.path.dirname(os.path.abspath(SITE)), "screenshots", ENGINE)
 
 
 def chromium(*arguments, mobile=None):
@@ -68,6 +77,25 @@ def chromium(*arguments, mobile=None):
         options.add_experimental_option("mobileEmulation", mobile)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def webkit(across, down, ratio=1):
+    """WebKitGTK's MiniBrowser, its window of that size, at a whole device pixel ratio."""
+    from selenium.webdriver.webkitgtk.options import Options
+    os.environ["GDK_SCALE"] = str(ratio)
+    options = Options()
+    options.binary_location = MINIBROWSER
+    options.add_argument("--automation")
+    driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+    driver.set_window_size(across, down)
+    return driver
+
+
+def browser(across, down, *arguments):
+    """The engine under test with a viewport of about that size."""
+    if ENGINE == "webkit":
+        return webkit(across, down)
+    return chromium(f"--window-size={across},{down}", *arguments)
 
 
 def screenshot(driver, name):
@@ -137,6 +165,10 @@ class Driving:
         return Image.frombytes("RGBA", (320, 200), bytes(data)).convert("RGB")
 
     def downloaded(self, name, timeout=60):
+        """The bytes of the file the page downloaded by that name: in Chromium the file that
+        arrived, elsewhere the bytes the page handed over."""
+        if ENGINE != "chromium":
+            return self.handed_over(name, timeout)
         path = os.path.join(self.downloads, name)
         for _ in range(timeout * 20):
             if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
@@ -147,6 +179,22 @@ class Driving:
             time.sleep(0.05)
         self.fail(f"{name} was never downloaded; the page said {self.status()!r}")
 
+    def handed_over(self, name, timeout):
+        for _ in range(timeout * 20):
+            data = self.driver.execute_async_script("""
+                const done = arguments[1];
+                const url = window.morvane && morvane.download(arguments[0]);
+                if (!url) return done(null);
+                fetch(url).then((r) => r.arrayBuffer()).then((buffer) => {
+                  let text = "";
+                  for (const byte of new Uint8Array(buffer)) text += String.fromCharCode(byte);
+                  done(btoa(text));
+                });""", name)
+            if data is not None:
+                return base64.b64decode(data)
+            time.sleep(0.05)
+        self.fail(f"{name} was never handed over; the page said {self.status()!r}")
+
 
 class Page(Driving, unittest.TestCase):
     @classmethod
@@ -154,9 +202,10 @@ class Page(Driving, unittest.TestCase):
         cls.server = serve()
         cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
         cls.downloads = tempfile.mkdtemp()
-        cls.driver = chromium("--window-size=1600,1200")
-        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": cls.downloads})
+        cls.driver = browser(1600, 1200)
+        if ENGINE == "chromium":
+            cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                       {"behavior": "allow", "downloadPath": cls.downloads})
 
     @classmethod
     def tearDownClass(cls):
@@ -166,8 +215,9 @@ class Page(Driving, unittest.TestCase):
     def test_loads_with_no_console_error_and_nothing_from_outside(self):
         self.open()
         time.sleep(0.5)
-        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
-        self.assertEqual(errors, [])
+        if ENGINE == "chromium":
+            errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+            self.assertEqual(errors, [])
         resources = self.driver.execute_script(
             "return performance.getEntriesByType('resource').map(r => r.name)")
         self.assertTrue(resources)
@@ -220,7 +270,10 @@ class Page(Driving, unittest.TestCase):
 
     def test_every_zoom_keeps_pixels_whole(self):
         self.open()
-        for zoom in (1, 2, 3, 4):
+        fitting = [zoom for zoom in (1, 2, 3, 4)
+                   if self.driver.find_element(By.ID, f"mnuZoom{zoom}").get_attribute("aria-disabled") != "true"]
+        self.assertGreaterEqual(len(fitting), 3, "a viewport of 1600 x 1200 takes zooms up to 3 at least")
+        for zoom in fitting:
             with self.subTest(zoom=zoom):
                 self.choose("mnuMorvane", "mnuZoom", f"mnuZoom{zoom}")
                 self.assertEqual(self.checked(f"mnuZoom{zoom}"), "true")
@@ -287,6 +340,7 @@ class Page(Driving, unittest.TestCase):
         made.seek(made.n_frames - 1)
         self.assertEqual(made.size, (320, 200))
 
+    @chromium_only
     def test_chromium_shows_every_frame_of_a_recorded_gif_as_pil_does(self):
         # Chromium's own GIF decoder, frame by frame, against PIL's: large frames whose LZW
         # table is kept once full, lines whose table is emptied, a small palette.
@@ -386,7 +440,8 @@ class Page(Driving, unittest.TestCase):
 
         walk_menu()
         every = set(self.driver.execute_script(
-            "return [...document.querySelectorAll('[role=menu] [role^=menuitem]')].map(e => e.id)"))
+            "return [...document.querySelectorAll('[role=menu] [role^=menuitem]:not([aria-disabled=true])')]"
+            ".map(e => e.id)"))
         self.assertEqual(every - reached, set())
 
     def test_escape_tab_and_a_click_outside_close_the_menus(self):
@@ -504,9 +559,14 @@ class Displays(Driving, unittest.TestCase):
     def tearDownClass(cls):
         cls.server.shutdown()
 
-    def browse(self, *arguments, mobile=None):
-        self.driver = chromium(*arguments, mobile=mobile)
-        self.addCleanup(self.driver.quit)
+    @contextlib.contextmanager
+    def browsing(self, driver):
+        """The case's browser, quit at its end, whatever the end."""
+        self.driver = driver
+        try:
+            yield
+        finally:
+            driver.quit()
 
     def geometry(self):
         return self.driver.execute_script(GEOMETRY)
@@ -520,9 +580,11 @@ class Displays(Driving, unittest.TestCase):
             self.assertAlmostEqual(shown[edge], round(shown[edge]), delta=close, msg=f"{what}: {edge}")
 
     def test_every_ratio_keeps_the_layout_and_whole_device_pixels(self):
-        for ratio in (1, 1.25, 1.5, 2, 3):
-            with self.subTest(ratio=ratio):
-                self.browse(f"--force-device-scale-factor={ratio}", "--window-size=1400,1000")
+        # WebKitGTK takes whole scales alone, from GDK_SCALE.
+        for ratio in (1, 1.25, 1.5, 2, 3) if ENGINE == "chromium" else (1, 2):
+            made = (chromium(f"--force-device-scale-factor={ratio}", "--window-size=1400,1000")
+                    if ENGINE == "chromium" else webkit(1400, 1000, ratio))
+            with self.subTest(ratio=ratio), self.browsing(made):
                 self.open("?seed=3&passes=3000")
                 self.assertEqual(self.geometry()["ratio"], ratio)
                 for zoom in (1, 2, 3, 4):
@@ -538,13 +600,12 @@ class Displays(Driving, unittest.TestCase):
                     self.assertLessEqual(shown["windowRight"], shown["clientWidth"], what)
                     screenshot(self.driver, f"ratio-{ratio}-zoom-{zoom}")
                 self.assertIn("mnuZoom4", shown["disabled"], "the window at 4x fits 1400 x 1000")
-                self.driver.quit()
+                self.assertNotIn("mnuZoom1", shown["disabled"])
 
     def phone(self, across, down):
-        self.browse(mobile={"deviceMetrics": {"width": across, "height": down, "pixelRatio": 3,
-                                              "touch": True},
-                            "userAgent": "Mozilla/5.0 (Linux; Android 14) Mobile"})
-        self.open("?seed=3&passes=3000")
+        return chromium(mobile={"deviceMetrics": {"width": across, "height": down, "pixelRatio": 3,
+                                                  "touch": True},
+                                "userAgent": "Mozilla/5.0 (Linux; Android 14) Mobile"})
 
     def menus_shown(self):
         return self.driver.execute_script("""
@@ -553,10 +614,11 @@ class Displays(Driving, unittest.TestCase):
               return [m.opener.id, r.left, r.top, r.right, r.bottom];
             });""")
 
+    @chromium_only
     def test_a_phone_keeps_every_menu_inside_and_takes_a_finger(self):
         for across, down in ((390, 844), (360, 640)):
-            with self.subTest(size=f"{across}x{down}"):
-                self.phone(across, down)
+            with self.subTest(size=f"{across}x{down}"), self.browsing(self.phone(across, down)):
+                self.open("?seed=3&passes=3000")
                 shown = self.geometry()
                 self.assertEqual(shown["scrollWidth"], shown["clientWidth"], "the page scrolls across")
                 self.assertLessEqual(shown["windowRight"], across)
@@ -591,7 +653,6 @@ class Displays(Driving, unittest.TestCase):
                 self.driver.find_element(By.ID, "Command1").click()
                 self.assertEqual(self.text("Label5"), "On")
                 screenshot(self.driver, f"phone-{across}x{down}")
-                self.driver.quit()
 
     def close_menus(self):
         """Escape closes the deepest open menu, as on the desktop, and in time all of them."""
@@ -616,9 +677,11 @@ class Displays(Driving, unittest.TestCase):
             return path;""", name)
 
     def test_full_screen_is_the_surface_alone_at_a_whole_scale_and_space_toggles(self):
-        for size in ("1280x800", "1920x1080"):
-            with self.subTest(size=size):
-                self.browse(f"--window-size={size.replace('x', ',')}", f"--screen-info={{{size}}}")
+        # WebKit fills the screen of the X server it is given.
+        for size in ("1280x800", "1920x1080") if ENGINE == "chromium" else ("screen",):
+            made = (chromium(f"--window-size={size.replace('x', ',')}", f"--screen-info={{{size}}}")
+                    if ENGINE == "chromium" else webkit(1280, 800))
+            with self.subTest(size=size), self.browsing(made):
                 self.open("?seed=3&passes=3000")
                 self.choose("mnuMorvane", "mnuFullScreen")
                 for _ in range(100):
@@ -645,13 +708,17 @@ class Displays(Driving, unittest.TestCase):
                 stopped = passes()
                 time.sleep(0.3)
                 self.assertEqual(passes(), stopped, "Enter did not stop the walk")
-                page.send_keys(Keys.ESCAPE)
+                if ENGINE == "webkit":
+                    # WebKitWebDriver never answers a key that ends full screen: the page leaves
+                    # as Escape would have it, through the browser.
+                    self.driver.execute_script("document.exitFullscreen()")
+                else:
+                    page.send_keys(Keys.ESCAPE)
                 for _ in range(100):
                     if not self.geometry()["fullScreen"]:
                         break
                     time.sleep(0.05)
                 self.assertFalse(self.geometry()["fullScreen"], "Escape did not leave full screen")
-                self.driver.quit()
 
 
 if __name__ == "__main__":

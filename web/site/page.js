@@ -309,15 +309,21 @@ document.addEventListener("visibilitychange", () => {
   if (!walk.paused) startFrames();
 });
 
-// Downloads the bytes as a file of that name.
+// Downloads the bytes as a file of that name. The last minute's files are kept by name, for the
+// tests to read in any browser.
+const downloads = new Map();
 function download(bytes, name, type) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  downloads.set(name, link.href);
   link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+  setTimeout(() => {
+    URL.revokeObjectURL(link.href);
+    if (downloads.get(name) === link.href) downloads.delete(name);
+  }, 60_000);
 }
 
 function savePicture() {
@@ -455,7 +461,7 @@ followSize.observe(document.documentElement);
 followSize.observe(windowElement);
 
 // In full screen, as on the desktop: Space or Enter starts and stops the walk, and so does a tap
-// where there is no keyboard; Escape leaves.
+// where there is no keyboard; Escape leaves, also where the browser does not see to it itself.
 document.addEventListener("keydown", (event) => {
   if (document.fullscreenElement !== windowElement || event.repeat) return;
   if (event.key === " " || event.key === "Enter") {
@@ -525,7 +531,7 @@ showZoom(fittingZoom(walk.zoom));
 paint([0, 0, width, height]);
 showFrame(core._walkNow());
 // What the tests and the benchmark read of the walk, beside what the page shows.
-globalThis.morvane = { passes: () => core._walkPassCount() };
+globalThis.morvane = { passes: () => core._walkPassCount(), download: (name) => downloads.get(name) };
 document.body.dataset.ready = "true";
 const drawn = recipe.passes ? await drawPasses(recipe.passes) : true;
 document.body.dataset.drawn = "true";
