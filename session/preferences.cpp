@@ -107,8 +107,6 @@ QString lockFailure(const QLockFile& lock, const QString& path) {
     }
 }
 
-// The file's contents with the value under the key and, but for it, only the program's own keys
-// that hold what they should; written as Qt writes an INI file, in a folder of its own.
 // The file's lines but those whose value is a serialised variant, which the program never writes:
 // Qt reads such a value through a data stream, and a garbled one can ask it for gigabytes.
 QByteArray withoutVariants(const QByteArray& contents) {
@@ -119,6 +117,12 @@ QByteArray withoutVariants(const QByteArray& contents) {
         kept += line + '\n';
     }
     return kept;
+}
+
+// Whether the file at path holds a serialised variant; false when it cannot be read.
+bool holdsVariants(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("@Variant(");
 }
 
 // A copy of the settings file, without its variants, in a folder of its own for QSettings to read
@@ -155,6 +159,8 @@ private:
     QString why;
 };
 
+// The file's contents with the value under the key and, but for it, only the program's own keys
+// that hold what they should; written as Qt writes an INI file, in a folder of its own.
 std::optional<QByteArray> contentsKeeping(const QString& path, const QString& key,
                                           const QVariant& value, QString& reason) {
     const SettingsCopy settingsCopy(path);
@@ -202,9 +208,12 @@ Preferences::Preferences()
 
 QVariant Preferences::read(const QString& key) const {
     if (!notARegularFile(file, true).isEmpty() || !QFileInfo::exists(file)) return {};
+    const QuietQt quiet;
+    // A file with variants is read from a copy without them; the program writes nothing else
+    // when it only reads its choices.
+    if (!holdsVariants(file)) return QSettings(file, QSettings::IniFormat).value(key);
     const SettingsCopy copy(file);
     if (!copy.made()) return {};
-    const QuietQt quiet;
     return QSettings(copy.path(), QSettings::IniFormat).value(key);
 }
 
