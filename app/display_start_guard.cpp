@@ -64,11 +64,12 @@ DisplayStartGuard::~DisplayStartGuard() {
     qInstallMessageHandler(previous);
 }
 
-bool DisplayStartGuard::hasAScreen() const {
-    if (!QGuiApplication::screens().isEmpty()) return true;
+void DisplayStartGuard::requireAScreen() const {
+    if (!QGuiApplication::screens().isEmpty()) return;
     std::fputs(terminalLine(QStringLiteral("cannot open a display: the %1 platform has no screen.")
                                 .arg(shortened(QGuiApplication::platformName())))
                    .constData(),
                stderr);
-    return false;
+    std::fflush(stderr);
+    std::_Exit(1);
 }

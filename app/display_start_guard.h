@@ -14,9 +14,9 @@ public:
     DisplayStartGuard(const DisplayStartGuard&) = delete;
     DisplayStartGuard& operator=(const DisplayStartGuard&) = delete;
 
-    // Whether the application started has a screen to show a window on; when it has none, has
-    // said so. Qt would abort at the first window shown.
-    bool hasAScreen() const;
+    // Goes on only when the application started has a screen to show a window on; else says so
+    // and ends the process with status 1, where Qt would abort at the first window shown.
+    void requireAScreen() const;
 
 private:
     QtMessageHandler previous;

@@ -114,7 +114,7 @@ int main(int argc, char* argv[]) {
     {
         DisplayStartGuard guard(command.platform, command.display);
         application = std::make_unique<QApplication>(argc, argv);
-        if (!guard.hasAScreen()) return 1;
+        guard.requireAScreen();
     }
     WalkSession session(FrameSchedule::steadyClock,
                         command.seed ? &SimulatedClock::seeded : nullptr, purposeOf(command));
