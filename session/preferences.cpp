@@ -85,9 +85,10 @@ QString notARegularFile(const QString& path, bool throughLinks) {
         return qt_error_string(errno);
     if (S_ISREG(status.st_mode)) return {};
     const QString what = S_ISDIR(status.st_mode)    ? QStringLiteral("a folder")
-                         : S_ISFIFO(status.st_mode) ? QStringLiteral("a named pipe")
+                         : S_ISFIFO(status.st_mode) ? QStringLiteral("a named pipe (FIFO)")
                          : S_ISLNK(status.st_mode)  ? QStringLiteral("a symbolic link")
-                                                    : QStringLiteral("a device or a socket");
+                         : S_ISSOCK(status.st_mode) ? QStringLiteral("a socket")
+                                                    : QStringLiteral("a device");
     return QStringLiteral("%1 is %2, not a regular file").arg(path, what);
 }
 

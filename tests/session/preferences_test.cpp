@@ -131,7 +131,7 @@ TEST_F(PreferencesTest, ALockThatIsNotARegularFileOrIsHeldKeepsNothingAndSaysWhy
     };
     const Case cases[] = {
         {"a pipe", [&] { return mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
-         lock + QStringLiteral(" is a named pipe, not a regular file")},
+         lock + QStringLiteral(" is a named pipe (FIFO), not a regular file")},
         {"a folder", [&] { return QDir().mkdir(lock); },
          lock + QStringLiteral(" is a folder, not a regular file")},
         {"a link in a loop", [&] { return QFile::link(lock, lock); },
