@@ -7,6 +7,8 @@
 set -euo pipefail
 program=$1
 version=$2
+# A sanitizer's build maps more shadow memory than any limit on memory leaves room for.
+sanitized=${3:-OFF}
 gif_facts="$(dirname "$0")/../support/gif_facts.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -270,11 +272,12 @@ done
 echo "ok: --seed"
 
 # A scale no screen can show ends the run with one line and status 1, under a limit on memory that
-# a window made at such a scale would pass; a scale in range is taken and the window goes on.
+# a window made at such a scale would pass (but in a sanitizer's build); a scale in range is taken
+# and the window goes on.
 scaled() {
     local variable=$1 value=$2
     status=0
-    (ulimit -v 3000000
+    ([ "$sanitized" = ON ] || ulimit -v 3000000
         env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" "$variable=$value" \
             timeout 3 "$program" -platform offscreen --run --zoom 3 >/dev/null 2>"$work/err") || status=$?
 }
