@@ -665,6 +665,24 @@ class Displays(Driving, unittest.TestCase):
         self.driver.execute_async_script(
             "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(done));")
 
+    def assert_shown_on_screen(self, shown):
+        """What the screen shows in full screen is the surface, not a black or an empty box: in
+        WebKit read back from the X server, in headless Chromium from the browser."""
+        if ENGINE == "webkit":
+            from PIL import ImageGrab
+            screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
+        else:
+            screen = Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+        scale = shown["width"] / 320
+        surface = self.surface_pixels()
+        differing = sum(
+            screen.getpixel((int(shown["left"] + (x + 0.5) * scale), int(shown["top"] + (y + 0.5) * scale)))
+            != surface.getpixel((x, y)) for x in range(0, 320, 8) for y in range(0, 200, 8))
+        self.assertEqual(differing, 0, "the screen does not show the surface's pixels")
+        beside = ((int(shown["left"]) - 2, int(shown["top"] + shown["height"] / 2)) if shown["left"] >= 2
+                  else (int(shown["left"] + shown["width"] / 2), int(shown["top"]) - 2))
+        self.assertEqual(screen.getpixel(beside), (0, 0, 0), "the surface is not on black")
+
     def path_to(self, name):
         """The object names of the items that lead to the submenu of the item, then the item."""
         return self.driver.execute_script("""
@@ -698,6 +716,7 @@ class Displays(Driving, unittest.TestCase):
                 self.assertLessEqual(abs(shown["top"] - (down - shown["height"]) / 2), 1)
                 self.assertEqual(shown["overlapping"], [])
                 screenshot(self.driver, f"full-screen-{size}")
+                self.assert_shown_on_screen(shown)
                 passes = lambda: self.driver.execute_script("return morvane.passes()")
                 before = passes()
                 page = self.driver.switch_to.active_element

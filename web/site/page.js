@@ -451,9 +451,11 @@ function setFullScreen(on) {
   if (on) document.getElementById("window").requestFullscreen?.().catch((e) => say(`Full screen: ${e.message}`));
   else if (document.fullscreenElement) document.exitFullscreen();
 }
+// WebKit shows a canvas moved into or out of full screen only once it is drawn again.
 document.addEventListener("fullscreenchange", () => {
   mark(design.menus.fullScreen.name, !!document.fullscreenElement);
   layOut();
+  paint([0, 0, width, height]);
 });
 addEventListener("resize", followViewport);
 const followSize = new ResizeObserver(layOutSurface);
