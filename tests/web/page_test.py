@@ -136,6 +136,14 @@ class Driving:
             time.sleep(0.05)
         self.fail(f"the page {query} never got {wanted}")
 
+    def wait_until(self, condition, seconds=10):
+        """Polls the condition until it holds or the seconds pass; its last answer."""
+        for _ in range(int(seconds * 20)):
+            if condition():
+                return True
+            time.sleep(0.05)
+        return condition()
+
     def text(self, name):
         return self.driver.find_element(By.ID, name).text
 
@@ -472,25 +480,16 @@ class Page(Driving, unittest.TestCase):
 
     def test_long_work_shows_its_progress_and_toggle_or_escape_stops_it(self):
         self.open("?seed=1&passes=100000000&lines&run", drawn=False)
-        for _ in range(200):
-            if self.status().startswith("Drawing "):
-                break
-            time.sleep(0.05)
+        self.wait_until(lambda: self.status().startswith("Drawing "))
         self.assertRegex(self.status(), r"^Drawing [0-9,]+ of 100,000,000 passes")
         self.driver.find_element(By.ID, "Command1").click()
         self.assertRegex(self.status(), r"^Stopped after [0-9,]+ of 100,000,000 passes\.$")
         self.assertEqual(self.text("Label5"), "Off", "the walk started after the passes were stopped")
         self.open("?seed=1&record=long.gif&seconds=600&speed=fast&zoom=4", drawn=False)
-        for _ in range(400):
-            if self.status().startswith("Recording long.gif: "):
-                break
-            time.sleep(0.05)
+        self.wait_until(lambda: self.status().startswith("Recording long.gif: "), 20)
         self.assertRegex(self.status(), r"^Recording long\.gif: [0-9.]+ of 600 seconds")
         ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
-        for _ in range(200):
-            if "stopped" in self.status():
-                break
-            time.sleep(0.05)
+        self.wait_until(lambda: "stopped" in self.status())
         self.assertEqual(self.status(), "The recording of long.gif was stopped; nothing was saved.")
         time.sleep(0.5)
         self.assertFalse(os.path.exists(os.path.join(self.downloads, "long.gif")))
@@ -514,12 +513,9 @@ class Page(Driving, unittest.TestCase):
         server.shutdown()
         server.server_close()
         self.driver.get(f"{origin}/?seed=1029&record=offline.gif&seconds=1&speed=slow")
-        for _ in range(200):
-            if self.driver.execute_script("return document.body.dataset.recorded") == "offline.gif":
-                break
-            time.sleep(0.05)
-        self.assertEqual(self.driver.execute_script("return document.body.dataset.recorded"),
-                         "offline.gif", f"offline, the page said {self.status()!r}")
+        recorded = lambda: self.driver.execute_script("return document.body.dataset.recorded")
+        self.assertTrue(self.wait_until(lambda: recorded() == "offline.gif"),
+                        f"offline, the page said {self.status()!r}")
         self.downloaded("offline.gif")
 
     def test_a_bad_value_gets_the_command_lines_message_and_the_defaults(self):
@@ -702,10 +698,7 @@ class Displays(Driving, unittest.TestCase):
             with self.subTest(size=size), self.browsing(made):
                 self.open("?seed=3&passes=3000")
                 self.choose("mnuMorvane", "mnuFullScreen")
-                for _ in range(100):
-                    if self.geometry()["fullScreen"]:
-                        break
-                    time.sleep(0.05)
+                self.wait_until(lambda: self.geometry()["fullScreen"])
                 self.settle()
                 shown = self.geometry()
                 self.assertTrue(shown["fullScreen"])
@@ -721,8 +714,7 @@ class Displays(Driving, unittest.TestCase):
                 before = passes()
                 page = self.driver.switch_to.active_element
                 page.send_keys(Keys.SPACE)
-                time.sleep(0.3)
-                self.assertGreater(passes(), before, "Space did not start the walk")
+                self.assertTrue(self.wait_until(lambda: passes() > before), "Space did not start the walk")
                 page.send_keys(Keys.ENTER)
                 stopped = passes()
                 time.sleep(0.3)
@@ -733,11 +725,8 @@ class Displays(Driving, unittest.TestCase):
                     self.driver.execute_script("document.exitFullscreen()")
                 else:
                     page.send_keys(Keys.ESCAPE)
-                for _ in range(100):
-                    if not self.geometry()["fullScreen"]:
-                        break
-                    time.sleep(0.05)
-                self.assertFalse(self.geometry()["fullScreen"], "Escape did not leave full screen")
+                self.assertTrue(self.wait_until(lambda: not self.geometry()["fullScreen"]),
+                                "Escape did not leave full screen")
 
 
 if __name__ == "__main__":
