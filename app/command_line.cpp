@@ -12,8 +12,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QUrlQuery>
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -147,6 +149,9 @@ public:
     CommandLine read(const QStringList& arguments);
 
 private:
+    // The arguments with a --recipe's page address read as the options it names, or none and
+    // the reason.
+    std::optional<QStringList> withRecipe(const QStringList& arguments);
     QCommandLineOption flag(const char* name, const char* description);
     QCommandLineOption valued(const char* name, const char* valueName, const char* description);
     QString parseError(const QStringList& arguments) const;
@@ -157,6 +162,7 @@ private:
     void readSettings();
     void readHeadless();
     void readRender();
+    void readChanges();
     void readRecord();
     void readSeed();
     void readWindowId();
@@ -198,14 +204,21 @@ private:
             .arg(QString::fromStdString(descriptionsOf(animationFormats)),
                  QString::fromStdString(extensionsOf(animationFormats))),
         QStringLiteral("file")};
+    QCommandLineOption changes =
+        valued("changes", "list",
+               "The settings --render changes along its passes, each after so many passes, as "
+               "a page's link writes them: 1000:draw=lines,5200:background=black.");
+    QCommandLineOption recipe =
+        valued("recipe", "link",
+               "Takes the options a page's link names (its address, or the part from ? on), as "
+               "the page reads them: with --render, the picture the page showed.");
     QCommandLineOption seconds =
         valued("seconds", "s", "How long --record records: 0.1 to 600, in decimals.");
     QCommandLineOption seed =
         valued("seed", "n",
-               "Makes the walk repeatable: it reseeds from a simulated clock that starts at n "
-               "(0 to 18446744073709551615), so --render and --record with the same seed and "
-               "options write the same file, and the window walks the path the page walks with "
-               "that seed.");
+               "Makes the walk repeatable: it reseeds from n (0 to 18446744073709551615) plus "
+               "the passes made, so the same seed and options draw the same picture after the "
+               "same passes in --render, --record, the window and the page.");
     std::vector<ValueOption> settings;
     CommandLine command;
 };
@@ -238,7 +251,7 @@ Reader::Reader() {
         valueOption("background", "colour", "The surface's background", backgroundValues()));
     for (const QCommandLineOption* option :
          {&help, &version, &run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes,
-          &record, &seconds, &seed})
+          &changes, &record, &seconds, &seed, &recipe})
         parser.addOption(*option);
     for (const ValueOption& setting : settings)
         parser.addOption(setting.option);
@@ -250,9 +263,12 @@ Reader::Reader() {
     }
 }
 
-CommandLine Reader::read(const QStringList& arguments) {
-    if (!parser.parse(arguments)) {
-        refuse(parseError(arguments));
+CommandLine Reader::read(const QStringList& given) {
+    const std::optional<QStringList> arguments = withRecipe(given);
+    if (!arguments) {
+        // The recipe's reason stands.
+    } else if (!parser.parse(*arguments)) {
+        refuse(parseError(*arguments));
     } else if (!parser.positionalArguments().isEmpty()) {
         refuse(QStringLiteral("Unexpected argument '%1'.")
                    .arg(shortened(parser.positionalArguments().constFirst())));
@@ -265,6 +281,32 @@ CommandLine Reader::read(const QStringList& arguments) {
     command.platform = parser.value(QStringLiteral("platform"));
     command.display = parser.value(QStringLiteral("display"));
     return command;
+}
+
+// The options a page's address may name, as it names them.
+constexpr std::string_view recipeOptions[] = {
+    "seed",       "speed",  "zoom",    "lines", "refresh", "spacing", "colours",
+    "background", "passes", "changes", "run",   "record",  "seconds"};
+
+std::optional<QStringList> Reader::withRecipe(const QStringList& arguments) {
+    if (!parser.parse(arguments) || !parser.isSet(recipe)) return arguments;
+    QString link = parser.value(recipe);
+    link = link.left(link.indexOf(QLatin1Char('#')));
+    link = link.mid(link.indexOf(QLatin1Char('?')) + 1);
+    QStringList options;
+    for (const auto& [name, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
+        if (std::ranges::find(recipeOptions, name.toStdString()) == std::end(recipeOptions)) {
+            refuse(QStringLiteral("--recipe: unknown option '%1'.").arg(shortened(name)));
+            return std::nullopt;
+        }
+        if (parser.isSet(name)) {
+            refuse(QStringLiteral("--recipe: --%1 is given on the command line too.").arg(name));
+            return std::nullopt;
+        }
+        options << QStringLiteral("--") + name;
+        if (!value.isEmpty()) options << value;
+    }
+    return arguments + options;
 }
 
 // The first unknown option as it was typed, which Qt's own text leaves out when its name is
@@ -332,7 +374,10 @@ void Reader::readHeadless() {
     if (parser.isSet(render) && parser.isSet(record))
         return refuse(QStringLiteral("--render and --record cannot be given together."));
     readSeed();
+    if (parser.isSet(changes) && !parser.isSet(render))
+        return refuse(QStringLiteral("--changes goes with --render."));
     if (parser.isSet(render)) readRender();
+    if (parser.isSet(changes) && !failed()) readChanges();
     if (parser.isSet(record)) readRecord();
 }
 
@@ -365,6 +410,13 @@ void Reader::readRender() {
             QStringLiteral("--render: '%1' does not end in %2.")
                 .arg(shortened(path), QString::fromStdString(extensionsOf(pictureFormats))));
     command.renderPath = path;
+}
+
+void Reader::readChanges() {
+    WalkChanges::Read read = WalkChanges::read(parser.value(changes).toStdString(),
+                                               static_cast<std::uint64_t>(command.passes));
+    if (!read.error.empty()) return refuse(QString::fromStdString(read.error));
+    command.changes = std::move(read.changes);
 }
 
 void Reader::readRecord() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/walk_changes.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,6 +36,8 @@ struct CommandLine {
     // for so many seconds of simulated time, both at the zoom if one is given.
     QString renderPath;
     qint64 passes = 0;
+    // For --render: the changes of the settings made along the passes.
+    WalkChanges changes;
     QString recordPath;
     double seconds = 0;
     // For --render and --record: the random source reseeds from a simulated clock starting here.

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr qint64 stepNs = 1'000'000;
-constexpr qint64 passNs = 1'000;
-
 int refused(const QString& path, const QString& reason) {
     std::fputs(terminalLine(aboutFile(path, reason)).constData(), stderr);
     return 2;
@@ -35,6 +32,19 @@ int cutShort(const AnimationRecording& recording, double secondsAsked) {
     return 1;
 }
 
+// Runs the passes, making each change once the passes before it have run.
+void runPassesWithChanges(WalkSession& session, qint64 passes, WalkChanges changes) {
+    changes.replay(
+        0, static_cast<quint64>(passes),
+        [&](std::uint64_t count) { session.runPasses(static_cast<qint64>(count)); },
+        [&](const WalkChange& change) {
+            if (change.group)
+                session.choose(*choiceOf(*change.group, change.code));
+            else
+                session.setBackground(change.code);
+        });
+}
+
 } // namespace
 
 // The target is opened before the passes run, so that one that cannot be written is refused at
@@ -43,7 +53,7 @@ int renderPicture(WalkSession& session, const CommandLine& command) {
     TargetFile target(command.renderPath);
     if (const QString reason = target.open(); !reason.isEmpty())
         return refused(command.renderPath, reason);
-    session.runPasses(command.passes, [] { SimulatedClock::advance(passNs); });
+    runPassesWithChanges(session, command.passes, command.changes);
     const QString reason = writePng(pictureOf(session.raster(), session.zoom()), target);
     return reason.isEmpty() ? 0 : refused(command.renderPath, reason);
 }
@@ -55,7 +65,7 @@ int recordAnimation(WalkSession& session, const CommandLine& command) {
     const qint64 end = SimulatedClock::now() + askedNs;
     session.setRunning(true);
     while (SimulatedClock::now() < end && recording.running()) {
-        SimulatedClock::advance(stepNs);
+        SimulatedClock::advance(FrameSchedule::simulatedTurnNs);
         session.runTurn();
     }
     session.setRunning(false);

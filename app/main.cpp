@@ -58,8 +58,7 @@ int runWithoutADisplay(int argc, char* argv[], const CommandLine& command) {
     // Recording runs on simulated time, which it moves itself.
     const FrameSchedule::Clock clock =
         command.recordPath.isEmpty() ? &FrameSchedule::steadyClock : &SimulatedClock::now;
-    WalkSession session(clock, command.seed ? &SimulatedClock::seeded : nullptr,
-                        purposeOf(command));
+    WalkSession session(clock, command.seed, purposeOf(command));
     session.startUp();
     applySettings(session, command, nullptr);
     return runHeadless(session, command);
@@ -102,8 +101,6 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    // With a seed, the random source reseeds from the simulated clock instead of the system's.
-    if (command.seed) SimulatedClock::setSeed(*command.seed);
     if (command.headless()) return runWithoutADisplay(argc, argv, command);
 
     if (const QString unusable = unusableScaling(); !unusable.isEmpty()) {
@@ -116,8 +113,7 @@ int main(int argc, char* argv[]) {
         application = std::make_unique<QApplication>(argc, argv);
         guard.requireAScreen();
     }
-    WalkSession session(FrameSchedule::steadyClock,
-                        command.seed ? &SimulatedClock::seeded : nullptr, purposeOf(command));
+    WalkSession session(FrameSchedule::steadyClock, command.seed, purposeOf(command));
     MainWindow window(session);
     applySettings(session, command, &window);
     QuitSignals quitSignals;

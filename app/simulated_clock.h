@@ -11,10 +11,6 @@ public:
 
     // Nanoseconds since the run began.
     static std::int64_t now();
-    // The random source's reading: the seed, plus the nanoseconds since the run began.
-    static std::uint64_t seeded();
-    // Sets the seed the random source's readings start from.
-    static void setSeed(std::uint64_t seed);
     // Moves the clock on by this many nanoseconds.
     static void advance(std::int64_t ns);
 };

@@ -2,17 +2,10 @@
 
 #include <utility>
 
-namespace {
-
-// A frame of a 60 Hz screen, as the window reads one off its screen: 10^9 / 60, rounded down.
-constexpr std::int64_t sixtyAFrameNs = 16'666'666;
-
-} // namespace
-
 WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& pixels,
                    FrameSchedule::Clock clock, QObject* parent)
     : QObject(parent)
-    , frameInterval([] { return sixtyAFrameNs; })
+    , frameInterval([] { return FrameSchedule::sixtyAFrameNs; })
     , turns(state, random, pixels, std::move(clock)) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -48,8 +41,8 @@ void WalkLoop::runTurn() {
     scheduleNextTurn();
 }
 
-void WalkLoop::runPassesNow(qint64 count, const std::function<void()>& afterEachPass) {
-    turns.runPassesNow(count, afterEachPass);
+void WalkLoop::runPassesNow(qint64 count) {
+    turns.runPassesNow(count);
 }
 
 void WalkLoop::scheduleNextTurn() {

@@ -49,8 +49,8 @@ public:
 
     // One turn: the passes due now, then the frame if one is due, then the wait for the next.
     void runTurn();
-    // Runs this many passes at once, outside the schedule, with afterEachPass after each.
-    void runPassesNow(qint64 count, const std::function<void()>& afterEachPass);
+    // Runs this many passes at once, outside the schedule.
+    void runPassesNow(qint64 count);
 
     // The position text of the last pass.
     const PositionText& positionText() const { return turns.positionText(); }

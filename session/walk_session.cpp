@@ -6,10 +6,10 @@
 
 #include <utility>
 
-WalkSession::WalkSession(FrameSchedule::Clock clock, RandomSource::Clock randomClock,
-                         Purpose purpose, QObject* parent)
+WalkSession::WalkSession(FrameSchedule::Clock clock, std::optional<quint64> seed, Purpose purpose,
+                         QObject* parent)
     : QObject(parent)
-    , random(randomClock)
+    , random(seed ? RandomSource::seeded(*seed) : RandomSource())
     , loop(walk, random, pixels, std::move(clock), this)
     , purpose(purpose) {
     connect(&loop, &WalkLoop::frameDue, this, &WalkSession::showFrame);
@@ -109,10 +109,6 @@ void WalkSession::setSaveFolder(const QString& folder) {
 
 void WalkSession::setFrameInterval(WalkLoop::FrameInterval interval) {
     loop.setFrameInterval(std::move(interval));
-}
-
-void WalkSession::runPasses(qint64 count, const std::function<void()>& afterEachPass) {
-    loop.runPassesNow(count, afterEachPass);
 }
 
 // The changes are taken once here, for every view and the recording alike.

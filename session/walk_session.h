@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // A frame the session shows: the raster as it stands, what changed since the frame before, and
 // whether the position moved. Valid while the signal that hands it out runs.
@@ -41,10 +42,10 @@ public:
     // options alone.
     enum class Purpose { window, screensaver, recording };
 
-    // The loop's frames follow the clock given, and the random source reseeds from randomClock,
-    // the system's clock unless one is given.
+    // The loop's frames follow the clock given; the random source reseeds from the system's clock,
+    // or, given a seed, from the seed and the passes made, so that one seed makes one walk.
     explicit WalkSession(FrameSchedule::Clock clock = FrameSchedule::steadyClock,
-                         RandomSource::Clock randomClock = nullptr,
+                         std::optional<quint64> seed = std::nullopt,
                          Purpose purpose = Purpose::window, QObject* parent = nullptr);
 
     // Fills the walk state with its start-up values and takes the speed of the purpose.
@@ -92,8 +93,8 @@ public:
 
     // One turn of the loop, as its timer runs it: for a run that moves a simulated clock itself.
     void runTurn() { loop.runTurn(); }
-    // Runs this many passes at once, outside the schedule, with afterEachPass after each.
-    void runPasses(qint64 count, const std::function<void()>& afterEachPass);
+    // Runs this many passes at once, outside the schedule.
+    void runPasses(qint64 count) { loop.runPassesNow(count); }
     // Shows a frame now, so that every view shows the walk as it stands.
     void showFrameNow() { loop.showFrameNow(); }
 

@@ -7,8 +7,8 @@
 #include <ctime>
 
 // The walk's random source: a 64-bit linear congruential generator whose top 24 bits make each
-// draw. It starts from one fixed state on every run and is reseeded from the system clock or
-// from a clock passed in.
+// draw. It starts from one fixed state on every run and is reseeded from the system clock, from a
+// clock passed in, or, seeded, from a reading that only the passes made move on.
 class RandomSource final : public UniformRandom {
 public:
     using Clock = std::uint64_t (*)();
@@ -27,9 +27,25 @@ public:
                static_cast<std::uint64_t>(now.tv_nsec);
     }
 
+    // What a seeded source's reading moves on by at each pass made.
+    static constexpr std::uint64_t seededPassNs = 1'000;
+
     // Reseeds from the system clock, or from the clock given.
     explicit RandomSource(Clock clock = nullptr)
         : clock(clock) {}
+    // Reseeds from the seed plus seededPassNs for each pass made, so that the walk after P passes
+    // is one walk however its passes were paced.
+    static RandomSource seeded(std::uint64_t seed) {
+        RandomSource source;
+        source.isSeeded = true;
+        source.seededReading = seed;
+        return source;
+    }
+
+    // Counts a pass as made: a seeded source's reading moves on.
+    MORVANE_ALWAYS_INLINE void passMade() {
+        seededReading += seededPassNs;
+    }
 
     // k / 2^24 for the next 24-bit value k: exactly representable, at most 1 - 2^-24.
     MORVANE_ALWAYS_INLINE float draw() override {
@@ -44,7 +60,7 @@ public:
     // state, its low bit included, even when the clock reads the same as at the last reseed; a
     // change in the low bit alone already changes the top bits of the next draw.
     MORVANE_ALWAYS_INLINE void reseed() override {
-        state ^= (clock ? clock() : systemClock()) << 1 | 1;
+        state ^= (isSeeded ? seededReading : clock ? clock() : systemClock()) << 1 | 1;
     }
 
 private:
@@ -56,5 +72,7 @@ private:
     // Null for the system clock, which is then read directly: the walk reseeds millions of times
     // a second, and a call through a pointer costs a noticeable part of that.
     Clock clock;
+    bool isSeeded = false;
+    std::uint64_t seededReading = 0;
     std::uint64_t state = 0x6D6F7276616E6531u;
 };

@@ -21,6 +21,7 @@ std::optional<std::int64_t> WalkTurns::runTurn() {
     std::uint64_t run = 0;
     while (frames.anotherPass()) {
         runPass(engine, state, text);
+        source.passMade();
         ++run;
     }
     random = source;
@@ -33,19 +34,23 @@ void WalkTurns::runPassesUntil(std::int64_t endNs) {
     RasterWalkEngine engine(state, source, pixels);
     std::uint64_t run = 0;
     do {
-        for (int pass = 0; pass < FrameSchedule::passesBetweenClockReads; ++pass)
+        for (int pass = 0; pass < FrameSchedule::passesBetweenClockReads; ++pass) {
             runPass(engine, state, text);
+            source.passMade();
+        }
         run += FrameSchedule::passesBetweenClockReads;
     } while (frames.now() < endNs);
     random = source;
     passes += run;
 }
 
-void WalkTurns::runPassesNow(std::int64_t count, const std::function<void()>& afterEachPass) {
-    RasterWalkEngine engine(state, random, pixels);
+void WalkTurns::runPassesNow(std::int64_t count) {
+    RandomSource source = random;
+    RasterWalkEngine engine(state, source, pixels);
     for (std::int64_t pass = 0; pass < count; ++pass) {
         runPass(engine, state, text);
-        afterEachPass();
+        source.passMade();
     }
+    random = source;
     passes += static_cast<std::uint64_t>(count);
 }

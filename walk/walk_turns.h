@@ -4,7 +4,6 @@
 #include "walk/position_text.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class Raster;
@@ -28,8 +27,8 @@ public:
     // once in FrameSchedule::passesBetweenClockReads passes: a frame's budget at full speed where
     // the display, not the schedule, paces the frames.
     void runPassesUntil(std::int64_t endNs);
-    // Runs this many passes at once, outside the schedule, with afterEachPass after each.
-    void runPassesNow(std::int64_t count, const std::function<void()>& afterEachPass);
+    // Runs this many passes at once, outside the schedule.
+    void runPassesNow(std::int64_t count);
 
     // The position text of the last pass.
     const PositionText& positionText() const { return text; }

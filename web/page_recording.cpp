@@ -136,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background
     run.askedNs = static_cast<std::int64_t>(seconds * 1e9);
     if (!recording->encoder->start(walk.pixels.words(), run.startNs)) return failed();
     FrameSchedule& schedule = walk.turns.schedule();
-    schedule.setFrameInterval(16'666'666);
+    schedule.setFrameInterval(FrameSchedule::sixtyAFrameNs);
     schedule.start(schedule.passRate());
     return 1;
 }
@@ -158,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE int recordingOfSecondsRun(double seconds) {
         return true;
     };
     while (PageWalk::simulatedNow() < sliceEnd && !run.limited) {
-        PageWalk::advance(PageWalk::turnStepNs);
+        PageWalk::advance(FrameSchedule::simulatedTurnNs);
         if (const auto deadline = walk.turns.runTurn(); deadline && !show(*deadline))
             return failed();
     }

@@ -5,34 +5,19 @@
 #include "design/speeds.h"
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <memory>
+#include <string>
 
 namespace {
 
 std::int64_t simulatedNs = 0;
-std::uint64_t seedValue = 0;
 
 std::int64_t browserNow() {
     return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
-}
-
-// The wall clock as the walk reseeds from it, read once a turn: a reading through JavaScript at
-// every reseed would cost most of the walk's time, and the walk only needs each reseed to change
-// its state, as the desktop's coarse clock, read at the kernel's tick, does.
-std::uint64_t turnClockNs = 0;
-
-void readTurnClock() {
-    turnClockNs = static_cast<std::uint64_t>(emscripten_date_now() * 1e6);
-}
-
-std::uint64_t turnClock() {
-    return turnClockNs;
-}
-
-std::uint64_t seededClock() {
-    return seedValue + static_cast<std::uint64_t>(simulatedNs);
 }
 
 // The page's walk, while there is one.
@@ -43,11 +28,10 @@ std::array<int, 4> lastChanged{};
 
 } // namespace
 
-PageWalk::PageWalk(bool seeded, std::uint64_t seed, bool simulated)
-    : random(seeded ? &seededClock : &turnClock)
+PageWalk::PageWalk(std::uint64_t seed, bool simulated)
+    : random(RandomSource::seeded(seed))
     , turns(state, random, pixels, simulated ? &PageWalk::simulatedNow : &browserNow) {
     simulatedNs = 0;
-    seedValue = seed;
     state.startUp(random);
 }
 
@@ -66,26 +50,35 @@ PageWalk& pageWalk() {
 // What the page calls: numbers in and out, the raster through its address.
 extern "C" {
 
-// Makes the walk anew, in its start-up state at Full, seeded by the 64-bit seed's halves if
-// seeded, on the simulated clock if simulated.
-EMSCRIPTEN_KEEPALIVE void walkBegin(int seeded, unsigned seedHigh, unsigned seedLow, int simulated) {
-    walk = std::make_unique<PageWalk>(
-        seeded != 0, static_cast<std::uint64_t>(seedHigh) << 32 | seedLow, simulated != 0);
+// Makes the walk anew, in its start-up state at Full, seeded by the 64-bit seed's halves, on the
+// simulated clock if simulated.
+EMSCRIPTEN_KEEPALIVE void walkBegin(unsigned seedHigh, unsigned seedLow, int simulated) {
+    walk = std::make_unique<PageWalk>(static_cast<std::uint64_t>(seedHigh) << 32 | seedLow,
+                                      simulated != 0);
     walk->turns.schedule().setPassRate(fullSpeed);
 }
 
-// Sets the setting (0 marks, 1 refresh, 2 spacing, 3 colours) to the code of one of its items;
-// false, and nothing changed, for a code of none.
+// Sets the setting (0 marks, 1 refresh, 2 spacing, 3 colours) to the code of one of its items,
+// noting the change at the passes run; false, and nothing changed, for a code of none.
 EMSCRIPTEN_KEEPALIVE int walkChoose(int setting, int code) {
     if (setting < 0 || setting >= static_cast<int>(optionGroups.size())) return 0;
     const auto which = static_cast<Setting>(setting);
     if (!choiceOf(groupOf(which), code)) return 0;
+    walk->made.add({walk->turns.passCount(), &groupOf(which), code});
     WalkState& state = walk->state;
     switch (which) {
-    case Setting::mark: state.mark = static_cast<Mark>(code); break;
-    case Setting::refresh: state.refresh = static_cast<Refresh>(code); break;
-    case Setting::spacing: state.spacing = code; break;
-    case Setting::colours: state.colours = static_cast<Colours>(code); break;
+    case Setting::mark:
+        state.mark = static_cast<Mark>(code);
+        break;
+    case Setting::refresh:
+        state.refresh = static_cast<Refresh>(code);
+        break;
+    case Setting::spacing:
+        state.spacing = code;
+        break;
+    case Setting::colours:
+        state.colours = static_cast<Colours>(code);
+        break;
     }
     return 1;
 }
@@ -94,11 +87,38 @@ EMSCRIPTEN_KEEPALIVE int walkCode(int setting) {
     return codeOf(walk->state, static_cast<Setting>(setting));
 }
 
-// Makes background 1..10 the surface's, erasing every mark; false for none of them.
+// Makes background 1..10 the surface's, erasing every mark, noting the change at the passes
+// run; false for none of them.
 EMSCRIPTEN_KEEPALIVE int walkSetBackground(int choice) {
     if (choice < 1 || choice > static_cast<int>(backgrounds.size())) return 0;
+    walk->made.add({walk->turns.passCount(), nullptr, choice});
+    walk->background = choice;
     walk->pixels.setBackground(backgroundColour(choice));
     return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int walkBackground() {
+    return walk->background;
+}
+
+// Forgets the changes noted so far: those of a recipe, which its address names by itself.
+EMSCRIPTEN_KEEPALIVE void walkForgetChanges() {
+    walk->made.clear();
+}
+
+// The changes noted, as a recipe writes them.
+EMSCRIPTEN_KEEPALIVE const char* walkChangesText() {
+    static std::string text;
+    text = walk->made.text();
+    return text.c_str();
+}
+
+// Takes the changes a recipe names for walkRunPasses to make along its passes, none after
+// lastPass: an empty text, or the message why not, which the page frees.
+EMSCRIPTEN_KEEPALIVE char* walkReplayChanges(const char* text, double lastPass) {
+    WalkChanges::Read read = WalkChanges::read(text, static_cast<std::uint64_t>(lastPass));
+    walk->replayed = std::move(read.changes);
+    return strdup(read.error.c_str());
 }
 
 // Caps the passes a second at one of the speeds' rates (0 for Full); false for another rate.
@@ -117,7 +137,6 @@ EMSCRIPTEN_KEEPALIVE void walkStart(double frameIntervalNs) {
 
 // One turn: the passes due now; true when a frame is due after them.
 EMSCRIPTEN_KEEPALIVE int walkTurn() {
-    readTurnClock();
     const auto deadline = walk->turns.runTurn();
     if (deadline) lastDeadline = *deadline;
     return deadline.has_value();
@@ -126,7 +145,6 @@ EMSCRIPTEN_KEEPALIVE int walkTurn() {
 // Runs passes back to back for this many milliseconds of the browser's clock: a frame's budget
 // at full speed, where the display paces the frames.
 EMSCRIPTEN_KEEPALIVE void walkRunFor(double budgetMs) {
-    readTurnClock();
     walk->turns.runPassesUntil(browserNow() + static_cast<std::int64_t>(budgetMs * 1e6));
 }
 
@@ -144,12 +162,18 @@ EMSCRIPTEN_KEEPALIVE double walkSleepMs() {
     return static_cast<double>(walk->turns.schedule().sleepNs()) / 1e6;
 }
 
-// Runs this many passes at once, the simulated clock a microsecond on after each, as --render
-// does.
+// Runs this many passes at once, as --render does, making the changes to replay as their passes
+// come.
 EMSCRIPTEN_KEEPALIVE void walkRunPasses(double count) {
-    readTurnClock();
-    walk->turns.runPassesNow(static_cast<std::int64_t>(count),
-                             [] { PageWalk::advance(PageWalk::passStepNs); });
+    walk->replayed.replay(
+        walk->turns.passCount(), static_cast<std::uint64_t>(count),
+        [](std::uint64_t passes) { walk->turns.runPassesNow(static_cast<std::int64_t>(passes)); },
+        [](const WalkChange& change) {
+            if (change.group)
+                walkChoose(static_cast<int>(change.group->setting), change.code);
+            else
+                walkSetBackground(change.code);
+        });
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* walkPixels() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/walk_changes.h"
 #include "walk/random_source.h"
 #include "walk/raster.h"
 #include "walk/walk_state.h"
@@ -8,22 +9,21 @@
 #include <cstdint>
 
 // The walk of the page: its state, random source, raster and turns, on the browser's clock or on
-// a simulated one that a run moves itself, as a run without a display moves the program's. With a
-// seed the random source reseeds from the seed plus the simulated nanoseconds, as with --seed.
+// a simulated one that a run moves itself, as a run without a display moves the program's. Every
+// walk of the page is seeded, as with --seed, so that its address can replay it.
 class PageWalk final {
 public:
-    // How long a recording moves the simulated clock on between two turns, and a picture between
-    // two passes: the command line's steps.
-    static constexpr std::int64_t turnStepNs = 1'000'000;
-    static constexpr std::int64_t passStepNs = 1'000;
-
     // A walk in its start-up state; simulated, it turns on the simulated clock from 0.
-    PageWalk(bool seeded, std::uint64_t seed, bool simulated);
+    PageWalk(std::uint64_t seed, bool simulated);
 
     WalkState state;
     RandomSource random;
     Raster pixels;
     WalkTurns turns;
+    // The changes made to the settings since the start, and those a link asks to replay.
+    WalkChanges made;
+    WalkChanges replayed;
+    int background = 1;
 
     // The simulated clock now.
     static std::int64_t simulatedNow();

@@ -83,6 +83,29 @@ TEST(CommandLineParse, RenderAndRecordWithTheirNumbersAndSeed) {
 }
 
 // Each refusal is one line that names what is wrong, then where the help is.
+// A page's link, whole or from its ?, means what its options mean on the command line.
+TEST(CommandLineParse, ARecipeMeansTheOptionsItNames) {
+    const QString link = QStringLiteral(
+        "http://127.0.0.1:8000/morvane/?lines&seed=7&speed=slow&zoom=2&refresh=on-wrap"
+        "&background=black&passes=5000&changes=1000:draw=pixels,2000:colours=bright#top");
+    const CommandLine fromLink = parsed({"--render", "a.png", "--recipe", link});
+    ASSERT_EQ(fromLink.action, CommandLine::Action::Run) << fromLink.text.toStdString();
+    const CommandLine typed =
+        parsed({"--render", "a.png", "--lines", "--seed", "7", "--speed", "slow", "--zoom", "2",
+                "--refresh", "on-wrap", "--background", "black", "--passes", "5000", "--changes",
+                "1000:draw=pixels,2000:colours=bright"});
+    EXPECT_EQ(keysOf(fromLink), keysOf(typed));
+    EXPECT_EQ(fromLink.seed, typed.seed);
+    EXPECT_EQ(fromLink.speed, typed.speed);
+    EXPECT_EQ(fromLink.zoom, typed.zoom);
+    EXPECT_EQ(fromLink.background, typed.background);
+    EXPECT_EQ(fromLink.passes, 5000);
+    EXPECT_EQ(fromLink.changes.list(), typed.changes.list());
+    EXPECT_EQ(fromLink.changes.list().size(), 2u);
+    EXPECT_EQ(parsed({"--render", "a.png", "--recipe", "passes=3&seed=1"}).passes, 3)
+        << "the part after the ? alone";
+}
+
 TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
     struct Case {
         QStringList arguments;
@@ -115,6 +138,16 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
          "--render and --record cannot be given together."},
         {{"--window-id", "0xfrog"},
          "--window-id: '0xfrog' is not a window id (a number, decimal or 0x-hex)."},
+        {{"--changes", "5:draw=lines"}, "--changes goes with --render."},
+        {{"--render", "a.png", "--passes", "9", "--changes", "10:draw=lines"},
+         "--changes: '10:draw=lines' comes after the walk's 9 passes."},
+        {{"--recipe", "?seed=1&platform=xcb"}, "--recipe: unknown option 'platform'."},
+        {{"--render", "a.png", "--passes", "9", "--recipe", "?passes=9"},
+         "--recipe: --passes is given on the command line too."},
+        {{"--render", "a.png", "--recipe", "?passes=9&changes=3:spacing=9"},
+         "--changes: spacing: '9' is not one of 1, 2, 3, 4, 5, 6."},
+        {{"--recipe", "?speed=warp"},
+         "--speed: 'warp' is not one of full, fast, medium, slow, crawl."},
         // Values that are no values.
         {{"--record", "a.gif", "--seconds", "nan"},
          "--seconds: 'nan' is not a number from 0.1 to 600."},

@@ -49,7 +49,7 @@ protected:
     }
 
     TestClock clock;
-    WalkSession session{[this] { return clock.read(); }, [] { return std::uint64_t{3}; }};
+    WalkSession session{[this] { return clock.read(); }, 3};
     QTemporaryDir folder;
 };
 

@@ -73,12 +73,9 @@ TEST_F(WalkLoopTest, StopSaysOneMoreFrameAndRunsNoMorePasses) {
     EXPECT_FALSE(loop.isRunning());
 }
 
-// Passes run at once, outside the schedule, are exactly as many as asked, each followed by the
-// step given, and are what the same passes on a loop's schedule would be.
-TEST_F(WalkLoopTest, PassesRunAtOnceAreAsManyAsAskedEachFollowedByItsStep) {
-    int steps = 0;
-    loop.runPassesNow(1000, [&] { ++steps; });
-    EXPECT_EQ(steps, 1000);
+// Passes run at once, outside the schedule, are exactly as many as asked, and show no frame.
+TEST_F(WalkLoopTest, PassesRunAtOnceAreAsManyAsAsked) {
+    loop.runPassesNow(1000);
     EXPECT_EQ(loop.passCount(), 1000u);
     EXPECT_TRUE(deadlines.empty()) << "passes at once are no frame";
     EXPECT_EQ(std::string(loop.positionText().xText()), std::to_string(state.x));

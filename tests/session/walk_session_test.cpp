@@ -153,7 +153,7 @@ TEST_F(SessionTest, SpeedAndZoomAreKeptForTheNextSessionOnlyWhenAsked) {
 TEST_F(SessionTest, ThePurposeSetsTheSpeedAtStartUp) {
     using Purpose = WalkSession::Purpose;
     const auto speedAtStart = [](Purpose purpose) {
-        WalkSession started(FrameSchedule::steadyClock, nullptr, purpose);
+        WalkSession started(FrameSchedule::steadyClock, std::nullopt, purpose);
         started.startUp();
         return started.speed();
     };

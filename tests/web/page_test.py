@@ -7,7 +7,7 @@ native recording's bytes; a recording made in the page decodes; Chromium shows e
 a recorded GIF as PIL does; the keyboard alone reaches every
 item; a bad value gets the command line's message.
 
-    page_test.py SITE_FOLDER MORVANE [chromium|webkit]
+    page_test.py SITE_FOLDER MORVANE [chromium|webkit [TEST ...]]
 The engine is Chromium, through chromium-driver, unless WebKit is named: Debian's WebKitGTK
 through its WebKitWebDriver, on the X server in DISPLAY. Exits 77 (skipped) when the site has not
 been built or the engine is not installed.
@@ -307,6 +307,41 @@ class Page(Driving, unittest.TestCase):
                     native("--render", png, "--passes", passes, *options)
                     expected = Image.open(png).convert("RGB")
                 self.assertEqual(list(self.surface_pixels().getdata()), list(expected.getdata()))
+
+    def test_copy_link_replays_the_picture_shown_with_the_changes_made_along_the_walk(self):
+        passes = lambda: self.driver.execute_script("return morvane.passes()")
+        for query in ("?speed=medium", "?seed=5&speed=fast&spacing=2"):
+            with self.subTest(query=query):
+                self.open(query)
+                self.driver.find_element(By.ID, "Command1").click()
+                for item in (("mnuoptions", "mnuDrawObject", "mnuLines"),
+                             ("mnuoptions", "mnuBGColorSetting", "mnuBGColorSetting8"),
+                             ("mnuoptions", "mnuColorsPic", "mnuColorPic2"),
+                             ("mnuoptions", "mnuDrawSettings", "mnuRefresh", "mnuRefreshi1")):
+                    seen = passes()
+                    self.assertTrue(self.wait_until(lambda: passes() > seen + 300))
+                    self.choose("mnuMorvane", *item)
+                seen = passes()
+                self.assertTrue(self.wait_until(lambda: passes() > seen + 300))
+                self.driver.find_element(By.ID, "Command1").click()
+                shown = self.surface_pixels()
+                link = self.recipe_shown()
+                fields = dict(p.partition("=")[::2] for p in link.split("&"))
+                self.assertIn("seed", fields)
+                self.assertEqual(int(fields["passes"]), passes())
+                self.assertEqual(len(fields["changes"].split(",")), 4, link)
+                screenshot(self.driver, f"link-{fields['seed']}")
+                self.open("?" + link)
+                self.assertEqual(self.checked("mnuColorPic2"), "true", "the menu shows the changes")
+                self.assertEqual(self.checked("mnuBGColorSetting8"), "true")
+                self.assertEqual(list(self.surface_pixels().getdata()), list(shown.getdata()),
+                                 "the link shows another picture")
+                with tempfile.TemporaryDirectory() as work:
+                    png = os.path.join(work, "render.png")
+                    native("--render", png, "--recipe", f"{self.origin}/?{link}")
+                    rendered = Image.open(png).convert("RGB")
+                self.assertEqual(list(rendered.getdata()), list(shown.getdata()),
+                                 "the program renders another picture from the link")
 
     def test_save_picture_is_the_picture_at_the_zoom(self):
         self.open("?seed=7&passes=3000&zoom=3")
@@ -730,4 +765,4 @@ class Displays(Driving, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

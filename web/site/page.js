@@ -34,8 +34,13 @@ const read = readRecipe(location.search, design);
 const recipe = read.recipe ?? { choices: [], run: false };
 if (read.error) say(read.error);
 
+// Every walk has a seed, drawn here when the address gives none, so that its link replays it.
+function drawnSeed() {
+  return crypto.getRandomValues(new BigUint64Array(1))[0];
+}
+
 const walk = {
-  seed: recipe.seed,
+  seed: recipe.seed ?? drawnSeed(),
   speed: recipe.speed ?? kept.speed() ?? design.speeds[0].rate,
   zoom: recipe.zoom ?? kept.zoom() ?? design.zooms.smallest,
   background: recipe.background ?? 1,
@@ -45,14 +50,31 @@ const walk = {
 };
 
 function seedHalves(seed) {
-  if (seed === undefined) return [0, 0, 0];
-  return [1, Number(seed >> 32n), Number(seed & 0xffffffffn)];
+  return [Number(seed >> 32n), Number(seed & 0xffffffffn)];
 }
 
 core._walkBegin(...seedHalves(walk.seed), 0);
 for (const [setting, code] of recipe.choices) core._walkChoose(setting, code);
 if (recipe.background) core._walkSetBackground(recipe.background);
 core._walkSetSpeed(walk.speed);
+// The settings the walk starts from; what changes after is noted with the passes it came after.
+const startCodes = () => design.groups.map((g) => core._walkCode(g.setting));
+const start = { codes: startCodes(), background: walk.background };
+core._walkForgetChanges();
+// A text for the core, in its memory, which the caller frees.
+function textInCore(text) {
+  const bytes = new TextEncoder().encode(text + "\0");
+  const address = core._malloc(bytes.length);
+  core.HEAPU8.set(bytes, address);
+  return address;
+}
+if (recipe.changes !== undefined) {
+  const text = textInCore(recipe.changes);
+  const problem = core._walkReplayChanges(text, recipe.passes ?? 0);
+  core._free(text);
+  if (core.UTF8ToString(problem)) say(core.UTF8ToString(problem));
+  core._free(problem);
+}
 
 // The client: every control where the design places it, scaled by the zoom.
 const client = document.getElementById("client");
@@ -420,13 +442,28 @@ function toggleRecording(format) {
   else if (!recording.live) recording.start(format);
 }
 
+// The link replays the picture shown: the seed, the settings the walk started from, the passes
+// run and the changes made along them. Before the first pass, the settings as they are.
 function copyLink() {
+  const passes = core._walkPassCount();
+  if (passes > design.largestPasses)
+    return say(`A link replays ${formatted(design.largestPasses)} passes at the most; this walk has run ${formatted(passes)}.`);
+  const shown = passes > 0
+    ? { ...start, passes, changes: core.UTF8ToString(core._walkChangesText()) }
+    : { codes: startCodes(), background: walk.background };
   const link = location.origin + location.pathname + writeRecipe({
-    seed: walk.seed, speed: walk.speed, zoom: walk.zoom, background: walk.background,
-    codes: design.groups.map((g) => core._walkCode(g.setting)),
+    seed: walk.seed, speed: walk.speed, zoom: walk.zoom, ...shown,
   }, design);
   navigator.clipboard?.writeText(link).then(() => say(`Copied ${link}`), () => say(`The link: ${link}`))
     ?? say(`The link: ${link}`);
+}
+
+// The menu's check marks as the walk's settings stand, after a link's changes.
+function showSettings() {
+  for (const group of design.groups)
+    check(group.choices.find((c) => c.code === core._walkCode(group.setting)).name);
+  walk.background = core._walkBackground();
+  check(`${design.menus.background.name}${walk.background}`);
 }
 
 function showZoom(zoom) {
@@ -536,13 +573,14 @@ showFrame(core._walkNow());
 globalThis.morvane = { passes: () => core._walkPassCount(), download: (name) => downloads.get(name) };
 document.body.dataset.ready = "true";
 const drawn = recipe.passes ? await drawPasses(recipe.passes) : true;
+showSettings();
 document.body.dataset.drawn = "true";
 if (recipe.record) {
   const r = recipe.record;
-  const [seeded, seedHigh, seedLow] = seedHalves(walk.seed);
+  const [seedHigh, seedLow] = seedHalves(walk.seed);
   recording.worker = makeWorker();
   recording.worker.postMessage({ type: "recipe", recipe: {
-    seeded, seedHigh, seedLow, choices: recipe.choices, background: recipe.background,
+    seedHigh, seedLow, choices: recipe.choices, background: recipe.background,
     speed: recipe.speed ?? design.speeds.find((s) => s.key === "slow").rate,
     format: r.format, zoom: recipe.zoom ?? design.zooms.smallest, seconds: r.seconds,
     name: r.name,

@@ -38,7 +38,7 @@ export function readRecipe(search, design) {
   const recipe = { choices: [], run: false };
   const settings = settingsOf(design);
   const flags = new Set(["lines", "run"]);
-  const known = new Set([...settings.keys(), ...flags, "seed", "passes", "record", "seconds"]);
+  const known = new Set([...settings.keys(), ...flags, "seed", "passes", "changes", "record", "seconds"]);
   for (const name of params.keys())
     if (!known.has(name)) return { error: `Unknown option '${name}'.` };
   if (params.has("lines")) recipe.choices.push([0, design.groups[0].choices[1].code]);
@@ -57,6 +57,8 @@ export function readRecipe(search, design) {
   if (params.has("passes") && params.has("record"))
     return { error: "--render and --record cannot be given together." };
   if (params.has("seconds") && !params.has("record")) return { error: "--seconds goes with --record." };
+  if (params.has("changes") && !params.has("passes")) return { error: "--changes goes with --render." };
+  if (params.has("changes")) recipe.changes = params.get("changes");
   if (params.has("seed")) {
     const given = params.get("seed");
     if (!/^[0-9]+$/.test(given) || BigInt(given) > largestSeed)
@@ -106,6 +108,8 @@ export function writeRecipe(shown, design) {
     params.set(group.key, choice.key);
   }
   params.set("background", design.backgrounds[shown.background - 1].key);
-  const rest = params.toString();
-  return "?" + (query ? query + "&" : "") + rest;
+  if (shown.passes) params.set("passes", String(shown.passes));
+  // The changes' colons, equals signs and commas need no escape in a query.
+  const changes = shown.changes ? `&changes=${shown.changes}` : "";
+  return "?" + (query ? query + "&" : "") + params.toString() + changes;
 }

@@ -75,7 +75,7 @@ function take(data) {
     return postMessage(fileOrProblem(core._recordingFinish(data.timeNs), data.name));
   case "recipe": {
     const r = data.recipe;
-    core._walkBegin(r.seeded, r.seedHigh, r.seedLow, 1);
+    core._walkBegin(r.seedHigh, r.seedLow, 1);
     for (const [setting, code] of r.choices) core._walkChoose(setting, code);
     if (r.background) core._walkSetBackground(r.background);
     core._walkSetSpeed(r.speed);
