@@ -10,7 +10,8 @@ packages=(
     xvfb xauth openbox wmctrl x11-utils xdotool strace python3 gifsicle
     fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian man-db
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi xscreensaver
-    emscripten chromium chromium-driver webkit2gtk-driver python3-selenium python3-pil
+    emscripten chromium chromium-driver webkit2gtk-driver firefox-esr python3-selenium
+    python3-websocket python3-pil
     clang libclang-rt-14-dev
 )
 

@@ -7,10 +7,10 @@ native recording's bytes; a recording made in the page decodes; Chromium shows e
 a recorded GIF as PIL does; the keyboard alone reaches every
 item; a bad value gets the command line's message.
 
-    page_test.py SITE_FOLDER MORVANE [chromium|webkit [TEST ...]]
-The engine is Chromium, through chromium-driver, unless WebKit is named: Debian's WebKitGTK
-through its WebKitWebDriver, on the X server in DISPLAY. Exits 77 (skipped) when the site has not
-been built or the engine is not installed.
+    page_test.py SITE_FOLDER MORVANE [chromium|firefox|webkit [TEST ...]]
+The engine is Chromium, through chromium-driver, unless another is named: Firefox ESR through
+WebDriver BiDi, or Debian's WebKitGTK through its WebKitWebDriver, both on the X server in
+DISPLAY. Exits 77 (skipped) when the site has not been built or the engine is not installed.
 """
 import base64
 import contextlib
@@ -28,7 +28,6 @@ from functools import partial
 from PIL import Image, ImageSequence
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -41,7 +40,12 @@ if not os.path.exists(os.path.join(SITE, "index.html")):
 if ENGINE == "webkit" and not (os.path.exists("/usr/bin/WebKitWebDriver") and os.path.exists(MINIBROWSER)):
     print("skipped: WebKitGTK's driver is not installed (scripts/test installs it)")
     sys.exit(77)
+if ENGINE == "firefox" and not os.path.exists("/usr/bin/firefox-esr"):
+    print("skipped: Firefox ESR is not installed (scripts/test installs it)")
+    sys.exit(77)
 chromium_only = unittest.skipUnless(ENGINE == "chromium", "what only Chromium offers a test")
+if ENGINE == "firefox":
+    import firefox_bidi
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -91,10 +95,21 @@ def webkit(across, down, ratio=1):
     return driver
 
 
+def press(driver, keys):
+    """Types the keys at whatever has the focus."""
+    if ENGINE == "firefox":
+        driver.type_keys(keys)
+    else:
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(driver).send_keys(keys).perform()
+
+
 def browser(across, down, *arguments):
     """The engine under test with a viewport of about that size."""
     if ENGINE == "webkit":
         return webkit(across, down)
+    if ENGINE == "firefox":
+        return firefox_bidi.Firefox(across, down)
     return chromium(f"--window-size={across},{down}", *arguments)
 
 
@@ -226,6 +241,8 @@ class Page(Driving, unittest.TestCase):
         if ENGINE == "chromium":
             errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
             self.assertEqual(errors, [])
+        if ENGINE == "firefox":
+            self.assertEqual([e for e in self.driver.log if e.get("level") == "error"], [])
         resources = self.driver.execute_script(
             "return performance.getEntriesByType('resource').map(r => r.name)")
         self.assertTrue(resources)
@@ -330,7 +347,7 @@ class Page(Driving, unittest.TestCase):
                 self.assertIn("seed", fields)
                 self.assertEqual(int(fields["passes"]), passes())
                 self.assertEqual(len(fields["changes"].split(",")), 4, link)
-                screenshot(self.driver, f"link-{fields['seed']}")
+                screenshot(self.driver, "link-seeded" if "seed=" in query else "link-seed-drawn")
                 self.open("?" + link)
                 self.assertEqual(self.checked("mnuColorPic2"), "true", "the menu shows the changes")
                 self.assertEqual(self.checked("mnuBGColorSetting8"), "true")
@@ -383,8 +400,8 @@ class Page(Driving, unittest.TestCase):
         made.seek(made.n_frames - 1)
         self.assertEqual(made.size, (320, 200))
 
-    @chromium_only
-    def test_chromium_shows_every_frame_of_a_recorded_gif_as_pil_does(self):
+    @unittest.skipIf(ENGINE == "webkit", "WebKit has no ImageDecoder")
+    def test_the_browser_shows_every_frame_of_a_recorded_gif_as_pil_does(self):
         # Chromium's own GIF decoder, frame by frame, against PIL's: large frames whose LZW
         # table is kept once full, lines whose table is emptied, a small palette.
         decode = """
@@ -491,7 +508,7 @@ class Page(Driving, unittest.TestCase):
         self.open()
         shown = lambda: self.driver.execute_script(
             "return [...document.querySelectorAll('[role=menu]:not([hidden])')].length")
-        keys = lambda key: ActionChains(self.driver).send_keys(key).perform()
+        keys = lambda key: press(self.driver, key)
         self.choose("mnuMorvane")
         keys(Keys.ESCAPE)
         self.assertEqual(shown(), 0, "Escape left the menu opened with the mouse open")
@@ -523,7 +540,7 @@ class Page(Driving, unittest.TestCase):
         self.open("?seed=1&record=long.gif&seconds=600&speed=fast&zoom=4", drawn=False)
         self.wait_until(lambda: self.status().startswith("Recording long.gif: "), 20)
         self.assertRegex(self.status(), r"^Recording long\.gif: [0-9.]+ of 600 seconds")
-        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        press(self.driver, Keys.ESCAPE)
         self.wait_until(lambda: "stopped" in self.status())
         self.assertEqual(self.status(), "The recording of long.gif was stopped; nothing was saved.")
         time.sleep(0.5)
@@ -612,9 +629,11 @@ class Displays(Driving, unittest.TestCase):
 
     def test_every_ratio_keeps_the_layout_and_whole_device_pixels(self):
         # WebKitGTK takes whole scales alone, from GDK_SCALE.
-        for ratio in (1, 1.25, 1.5, 2, 3) if ENGINE == "chromium" else (1, 2):
+        ratios = {"chromium": (1, 1.25, 1.5, 2, 3), "firefox": (1, 1.5, 2), "webkit": (1, 2)}
+        for ratio in ratios[ENGINE]:
             made = (chromium(f"--force-device-scale-factor={ratio}", "--window-size=1400,1000")
-                    if ENGINE == "chromium" else webkit(1400, 1000, ratio))
+                    if ENGINE == "chromium" else webkit(1400, 1000, ratio) if ENGINE == "webkit"
+                    else firefox_bidi.Firefox(1400, 1000, ratio))
             with self.subTest(ratio=ratio), self.browsing(made):
                 self.open("?seed=3&passes=3000")
                 self.assertEqual(self.geometry()["ratio"], ratio)
@@ -634,6 +653,8 @@ class Displays(Driving, unittest.TestCase):
                 self.assertNotIn("mnuZoom1", shown["disabled"])
 
     def phone(self, across, down):
+        if ENGINE == "firefox":
+            return firefox_bidi.Firefox(across, down, ratio=3, touch=True)
         return chromium(mobile={"deviceMetrics": {"width": across, "height": down, "pixelRatio": 3,
                                                   "touch": True},
                                 "userAgent": "Mozilla/5.0 (Linux; Android 14) Mobile"})
@@ -645,7 +666,7 @@ class Displays(Driving, unittest.TestCase):
               return [m.opener.id, r.left, r.top, r.right, r.bottom];
             });""")
 
-    @chromium_only
+    @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver emulates no phone")
     def test_a_phone_keeps_every_menu_inside_and_takes_a_finger(self):
         for across, down in ((390, 844), (360, 640)):
             with self.subTest(size=f"{across}x{down}"), self.browsing(self.phone(across, down)):
@@ -688,7 +709,7 @@ class Displays(Driving, unittest.TestCase):
     def close_menus(self):
         """Escape closes the deepest open menu, as on the desktop, and in time all of them."""
         for _ in range(len(self.menus_shown())):
-            ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+            press(self.driver, Keys.ESCAPE)
         self.assertEqual(self.menus_shown(), [], "Escape left a menu open")
 
     def settle(self):
@@ -699,7 +720,7 @@ class Displays(Driving, unittest.TestCase):
     def assert_shown_on_screen(self, shown):
         """What the screen shows in full screen is the surface, not a black or an empty box: in
         WebKit read back from the X server, in headless Chromium from the browser."""
-        if ENGINE == "webkit":
+        if ENGINE in ("webkit", "firefox"):
             from PIL import ImageGrab
             screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
         else:
@@ -725,11 +746,14 @@ class Displays(Driving, unittest.TestCase):
             }
             return path;""", name)
 
+    @unittest.skipIf(ENGINE == "firefox", "Firefox driven through WebDriver BiDi never holds the "
+                     "focus that a request for full screen needs, so it denies every one")
     def test_full_screen_is_the_surface_alone_at_a_whole_scale_and_space_toggles(self):
-        # WebKit fills the screen of the X server it is given.
+        # WebKit and Firefox fill the screen of the X server they are given.
         for size in ("1280x800", "1920x1080") if ENGINE == "chromium" else ("screen",):
             made = (chromium(f"--window-size={size.replace('x', ',')}", f"--screen-info={{{size}}}")
-                    if ENGINE == "chromium" else webkit(1280, 800))
+                    if ENGINE == "chromium" else webkit(1280, 800) if ENGINE == "webkit"
+                    else firefox_bidi.Firefox(1280, 800))
             with self.subTest(size=size), self.browsing(made):
                 self.open("?seed=3&passes=3000")
                 self.choose("mnuMorvane", "mnuFullScreen")
