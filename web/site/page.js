@@ -570,7 +570,16 @@ showZoom(fittingZoom(walk.zoom));
 paint([0, 0, width, height]);
 showFrame(core._walkNow());
 // What the tests and the benchmark read of the walk, beside what the page shows.
-globalThis.morvane = { passes: () => core._walkPassCount(), download: (name) => downloads.get(name) };
+globalThis.morvane = {
+  passes: () => core._walkPassCount(),
+  download: (name) => downloads.get(name),
+  // The milliseconds the core takes to run so many passes at once.
+  timePasses(count) {
+    const start = performance.now();
+    core._walkRunPasses(count);
+    return performance.now() - start;
+  },
+};
 document.body.dataset.ready = "true";
 const drawn = recipe.passes ? await drawPasses(recipe.passes) : true;
 showSettings();
