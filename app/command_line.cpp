@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/printable.h"
+#include "cli/walk_options.h"
 #include "design/backgrounds.h"
 #include "design/limits.h"
 #include "design/options.h"
@@ -12,9 +13,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QUrlQuery>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -53,68 +54,60 @@ constexpr QtOption qtOptions[] = {
     {"testability", false},
 };
 
-// A value an option takes, and what it sets.
-struct Value {
-    QString name;
-    std::function<void(CommandLine&)> apply;
-};
-
+// An option that takes one of a list of values, which --help lists.
 struct ValueOption {
     QCommandLineOption option;
-    std::vector<Value> values;
 };
 
 QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
-std::vector<Value> speedValues() {
-    std::vector<Value> values;
+QString namesOf(const std::vector<QString>& names) {
+    return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+}
+
+std::vector<QString> speedNames() {
+    std::vector<QString> names;
     for (const Speed& speed : speeds)
-        values.push_back({text(speed.key), [rate = speed.passesPerSecond](CommandLine& command) {
-                              command.speed = rate;
-                          }});
-    return values;
+        names.push_back(text(speed.key));
+    return names;
 }
 
-std::vector<Value> zoomValues() {
-    std::vector<Value> values;
+std::vector<QString> zoomNames() {
+    std::vector<QString> names;
     for (int factor = smallestZoom; factor <= largestZoom; ++factor)
-        values.push_back(
-            {QString::number(factor), [factor](CommandLine& command) { command.zoom = factor; }});
-    return values;
+        names.push_back(QString::number(factor));
+    return names;
 }
 
-std::vector<Value> optionValues(const OptionGroup& group) {
-    std::vector<Value> values;
+std::vector<QString> choiceNames(const OptionGroup& group) {
+    std::vector<QString> names;
     for (const OptionChoice& choice : group.choices)
-        values.push_back({text(choice.key),
-                          [&choice](CommandLine& command) { command.options.push_back(&choice); }});
-    return values;
+        names.push_back(text(choice.key));
+    return names;
 }
 
-std::vector<Value> backgroundValues() {
-    std::vector<Value> values;
-    for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice)
-        values.push_back({text(backgrounds[static_cast<std::size_t>(choice - 1)].key),
-                          [choice](CommandLine& command) { command.background = choice; }});
-    std::ranges::sort(values, {}, &Value::name);
-    return values;
+std::vector<QString> backgroundNames() {
+    std::vector<QString> names;
+    for (const Background& background : backgrounds)
+        names.push_back(text(background.key));
+    std::ranges::sort(names);
+    return names;
 }
 
-QString namesOf(const std::vector<Value>& values) {
-    QStringList names;
-    for (const Value& value : values)
-        names << value.name;
-    return names.join(QStringLiteral(", "));
+ValueOption valueOption(const char* name, const QString& valueName, const char* description,
+                        const std::vector<QString>& names) {
+    return {QCommandLineOption(
+        text(name), text(description) + QStringLiteral(": ") + namesOf(names) + QLatin1Char('.'),
+        valueName)};
 }
 
-ValueOption valueOption(const char* name, const char* valueName, const char* description,
-                        std::vector<Value> values) {
-    QCommandLineOption option(
-        text(name), text(description) + QStringLiteral(": ") + namesOf(values) + QLatin1Char('.'),
-        text(valueName));
-    return {option, std::move(values)};
+// The seconds a recording takes, from the shortest to the longest: 0.1 to 600.
+QString secondsRange() {
+    return QStringLiteral("%1 to %2")
+        .arg(static_cast<double>(shortestRecordingNs) / 1e9)
+        .arg(static_cast<double>(longestRecordingNs) / 1e9);
 }
 
 // A window id in decimal or, after 0x, in hexadecimal.
@@ -124,16 +117,6 @@ std::optional<quint64> windowIdFrom(const QString& id) {
     const quint64 number = (hex ? id.mid(2) : id).toULongLong(&ok, hex ? 16 : 10);
     if (!ok || number == 0) return std::nullopt;
     return number;
-}
-
-// A whole number from 0 to 2^64 - 1, in decimal digits alone.
-std::optional<quint64> seedFrom(const QString& digits) {
-    if (digits.isEmpty() || !std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); }))
-        return std::nullopt;
-    bool ok = false;
-    const quint64 seed = digits.toULongLong(&ok, 10);
-    if (!ok) return std::nullopt;
-    return seed;
 }
 
 // The error, then where to find the help, as GNU tools say it.
@@ -149,9 +132,6 @@ public:
     CommandLine read(const QStringList& arguments);
 
 private:
-    // The arguments with a --recipe's page address read as the options it names, or none and
-    // the reason.
-    std::optional<QStringList> withRecipe(const QStringList& arguments);
     QCommandLineOption flag(const char* name, const char* description);
     QCommandLineOption valued(const char* name, const char* valueName, const char* description);
     QString parseError(const QStringList& arguments) const;
@@ -159,12 +139,11 @@ private:
     bool failed() const { return command.action == Action::Error; }
     // Help and version; false when the run goes on.
     bool readInformation();
-    void readSettings();
-    void readHeadless();
-    void readRender();
-    void readChanges();
-    void readRecord();
-    void readSeed();
+    // The walk's options, with those of a --recipe, read as a page's address reads them.
+    void readWalkOptions();
+    // The options of --recipe's link, none given on the command line too; false when refused.
+    bool addRecipe(std::vector<GivenOption>& given);
+    void takeWalkOptions(WalkOptions options);
     void readWindowId();
     // The usage, named after the program.
     QString usage() const;
@@ -212,13 +191,17 @@ private:
         valued("recipe", "link",
                "Takes the options a page's link names (its address, or the part from ? on), as "
                "the page reads them: with --render, the picture the page showed.");
-    QCommandLineOption seconds =
-        valued("seconds", "s", "How long --record records: 0.1 to 600, in decimals.");
-    QCommandLineOption seed =
-        valued("seed", "n",
-               "Makes the walk repeatable: it reseeds from n (0 to 18446744073709551615) plus "
-               "the passes made, so the same seed and options draw the same picture after the "
-               "same passes in --render, --record, the window and the page.");
+    QCommandLineOption seconds{
+        text("seconds"),
+        QStringLiteral("How long --record records: %1, in decimals.").arg(secondsRange()),
+        text("s")};
+    QCommandLineOption seed{
+        text("seed"),
+        QStringLiteral("Makes the walk repeatable: it reseeds from n (0 to %1) plus the passes "
+                       "made, so the same seed and options draw the same picture after the same "
+                       "passes in --render, --record, the window and the page.")
+            .arg(std::numeric_limits<quint64>::max()),
+        text("n")};
     std::vector<ValueOption> settings;
     CommandLine command;
 };
@@ -238,17 +221,21 @@ Reader::Reader() {
         QStringLiteral("Watch a pixel wander at random and leave a coloured trail.\n\n"
                        "The options set this run only; Qt's own options, such as -platform and "
                        "-style, are accepted too."));
-    settings.push_back(valueOption("speed", "speed", "The speed", speedValues()));
-    settings.push_back(valueOption(
-        "zoom", "1..4", "The window's zoom, or the size of --render and --record", zoomValues()));
-    settings.push_back(valueOption(refreshGroup.key, "when", "When the surface clears",
-                                   optionValues(refreshGroup)));
-    settings.push_back(valueOption(spacingGroup.key, "1..6", "The length of one move in pixels",
-                                   optionValues(spacingGroup)));
-    settings.push_back(
-        valueOption(colourGroup.key, "set", "The colours of the marks", optionValues(colourGroup)));
-    settings.push_back(
-        valueOption("background", "colour", "The surface's background", backgroundValues()));
+    const auto range = [](const std::vector<QString>& names) {
+        return names.front() + QStringLiteral("..") + names.back();
+    };
+    settings.push_back(valueOption("speed", QStringLiteral("speed"), "The speed", speedNames()));
+    settings.push_back(valueOption("zoom", range(zoomNames()),
+                                   "The window's zoom, or the size of --render and --record",
+                                   zoomNames()));
+    settings.push_back(valueOption(refreshGroup.key, QStringLiteral("when"),
+                                   "When the surface clears", choiceNames(refreshGroup)));
+    settings.push_back(valueOption(spacingGroup.key, range(choiceNames(spacingGroup)),
+                                   "The length of one move in pixels", choiceNames(spacingGroup)));
+    settings.push_back(valueOption(colourGroup.key, QStringLiteral("set"),
+                                   "The colours of the marks", choiceNames(colourGroup)));
+    settings.push_back(valueOption("background", QStringLiteral("colour"),
+                                   "The surface's background", backgroundNames()));
     for (const QCommandLineOption* option :
          {&help, &version, &run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes,
           &changes, &record, &seconds, &seed, &recipe})
@@ -263,50 +250,22 @@ Reader::Reader() {
     }
 }
 
-CommandLine Reader::read(const QStringList& given) {
-    const std::optional<QStringList> arguments = withRecipe(given);
-    if (!arguments) {
-        // The recipe's reason stands.
-    } else if (!parser.parse(*arguments)) {
-        refuse(parseError(*arguments));
+CommandLine Reader::read(const QStringList& arguments) {
+    if (!parser.parse(arguments)) {
+        refuse(parseError(arguments));
     } else if (!parser.positionalArguments().isEmpty()) {
         refuse(QStringLiteral("Unexpected argument '%1'.")
                    .arg(shortened(parser.positionalArguments().constFirst())));
     } else if (!readInformation()) {
-        readSettings();
-        if (!failed()) readHeadless();
+        readWalkOptions();
+        command.fullScreen = parser.isSet(fullScreen);
+        command.screensaver = parser.isSet(screensaver);
         if (!failed()) readWindowId();
     }
     if (failed()) command.text = errorText(command.text);
     command.platform = parser.value(QStringLiteral("platform"));
     command.display = parser.value(QStringLiteral("display"));
     return command;
-}
-
-// The options a page's address may name, as it names them.
-constexpr std::string_view recipeOptions[] = {
-    "seed",       "speed",  "zoom",    "lines", "refresh", "spacing", "colours",
-    "background", "passes", "changes", "run",   "record",  "seconds"};
-
-std::optional<QStringList> Reader::withRecipe(const QStringList& arguments) {
-    if (!parser.parse(arguments) || !parser.isSet(recipe)) return arguments;
-    QString link = parser.value(recipe);
-    link = link.left(link.indexOf(QLatin1Char('#')));
-    link = link.mid(link.indexOf(QLatin1Char('?')) + 1);
-    QStringList options;
-    for (const auto& [name, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
-        if (std::ranges::find(recipeOptions, name.toStdString()) == std::end(recipeOptions)) {
-            refuse(QStringLiteral("--recipe: unknown option '%1'.").arg(shortened(name)));
-            return std::nullopt;
-        }
-        if (parser.isSet(name)) {
-            refuse(QStringLiteral("--recipe: --%1 is given on the command line too.").arg(name));
-            return std::nullopt;
-        }
-        options << QStringLiteral("--") + name;
-        if (!value.isEmpty()) options << value;
-    }
-    return arguments + options;
 }
 
 // The first unknown option as it was typed, which Qt's own text leaves out when its name is
@@ -348,96 +307,60 @@ QString Reader::usage() const {
                                      QCoreApplication::applicationName());
 }
 
-void Reader::readSettings() {
-    if (parser.isSet(lines)) command.options.push_back(&linesChoice);
-    for (const ValueOption& setting : settings) {
-        if (!parser.isSet(setting.option)) continue;
-        const QString given = parser.value(setting.option);
-        const auto value = std::ranges::find(setting.values, given.toLower(), &Value::name);
-        if (value == setting.values.end())
-            return refuse(QStringLiteral("--%1: '%2' is not one of %3.")
-                              .arg(setting.option.names().constFirst(), shortened(given),
-                                   namesOf(setting.values)));
-        value->apply(command);
+// The walk's options in the order the shared reader checks them; render is the command line's own.
+void Reader::readWalkOptions() {
+    std::vector<GivenOption> given;
+    for (const std::string_view name : recipeOptionNames())
+        if (parser.isSet(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))))
+            given.push_back({std::string(name), std::nullopt});
+    if (parser.isSet(render)) given.push_back({"render", std::nullopt});
+    for (GivenOption& option : given)
+        if (const QString name = QString::fromStdString(option.name);
+            !parser.values(name).isEmpty())
+            option.value = parser.value(name).toStdString();
+    if (parser.isSet(recipe) && !addRecipe(given)) return;
+    WalkOptionsRead read =
+        ::readWalkOptions(given, OptionSource::commandLine, {pictureFormats, animationFormats});
+    if (!read.problem.empty())
+        return refuse(QString::fromStdString(read.problem.text)
+                          .replace(QStringLiteral("%1"),
+                                   shortened(QString::fromStdString(read.problem.value))));
+    takeWalkOptions(std::move(read.options));
+}
+
+bool Reader::addRecipe(std::vector<GivenOption>& given) {
+    const RecipeOptions recipeGiven = optionsOfRecipe(parser.value(recipe).toStdString());
+    if (!recipeGiven.problem.empty()) {
+        refuse(QStringLiteral("--recipe: ") +
+               QString::fromStdString(recipeGiven.problem.text)
+                   .replace(QStringLiteral("%1"),
+                            shortened(QString::fromStdString(recipeGiven.problem.value))));
+        return false;
     }
-    command.run = parser.isSet(run);
-    command.fullScreen = parser.isSet(fullScreen);
-    command.screensaver = parser.isSet(screensaver);
+    for (const GivenOption& option : recipeGiven.given) {
+        if (std::ranges::any_of(given,
+                                [&](const GivenOption& g) { return g.name == option.name; })) {
+            refuse(QStringLiteral("--recipe: --%1 is given on the command line too.")
+                       .arg(QString::fromStdString(option.name)));
+            return false;
+        }
+    }
+    given.insert(given.end(), recipeGiven.given.begin(), recipeGiven.given.end());
+    return true;
 }
 
-// --render with --passes, or --record with --seconds and a capped speed; any run with --seed.
-void Reader::readHeadless() {
-    if (parser.isSet(passes) && !parser.isSet(render))
-        return refuse(QStringLiteral("--passes goes with --render."));
-    if (parser.isSet(seconds) && !parser.isSet(record))
-        return refuse(QStringLiteral("--seconds goes with --record."));
-    if (parser.isSet(render) && parser.isSet(record))
-        return refuse(QStringLiteral("--render and --record cannot be given together."));
-    readSeed();
-    if (parser.isSet(changes) && !parser.isSet(render))
-        return refuse(QStringLiteral("--changes goes with --render."));
-    if (parser.isSet(render)) readRender();
-    if (parser.isSet(changes) && !failed()) readChanges();
-    if (parser.isSet(record)) readRecord();
-}
-
-void Reader::readSeed() {
-    if (!parser.isSet(seed)) return;
-    command.seed = seedFrom(parser.value(seed));
-    if (!command.seed)
-        refuse(QStringLiteral("--seed: '%1' is not a whole number from 0 to "
-                              "18446744073709551615.")
-                   .arg(shortened(parser.value(seed))));
-}
-
-void Reader::readRender() {
-    const QString given = parser.value(passes);
-    const bool digits =
-        !given.isEmpty() && std::ranges::all_of(given, [](QChar c) { return c.isDigit(); });
-    bool ok = false;
-    command.passes = given.toLongLong(&ok);
-    if (digits && (!ok || command.passes > largestPasses))
-        return refuse(QStringLiteral("--passes: '%1' is too many: %2 at the most.")
-                          .arg(shortened(given))
-                          .arg(largestPasses));
-    if (!digits || command.passes <= 0)
-        return refuse(QStringLiteral("--passes: '%1' is not a whole number from 1 to %2.")
-                          .arg(shortened(given))
-                          .arg(largestPasses));
-    const QString path = parser.value(render);
-    if (!formatOfPath(path.toStdString(), pictureFormats))
-        return refuse(
-            QStringLiteral("--render: '%1' does not end in %2.")
-                .arg(shortened(path), QString::fromStdString(extensionsOf(pictureFormats))));
-    command.renderPath = path;
-}
-
-void Reader::readChanges() {
-    WalkChanges::Read read = WalkChanges::read(parser.value(changes).toStdString(),
-                                               static_cast<std::uint64_t>(command.passes));
-    if (!read.error.empty()) return refuse(QString::fromStdString(read.error));
-    command.changes = std::move(read.changes);
-}
-
-void Reader::readRecord() {
-    if (!parser.isSet(seconds))
-        return refuse(QStringLiteral("--record needs --seconds: how long to record, 0.1 to 600."));
-    // Digits with a decimal point at most, as --help shows them: no exponent, sign or space.
-    static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-    const bool written = decimal.match(parser.value(seconds)).hasMatch();
-    command.seconds = parser.value(seconds).toDouble();
-    if (!written || !(command.seconds >= 0.1 && command.seconds <= 600))
-        return refuse(QStringLiteral("--seconds: '%1' is not a number from 0.1 to 600.")
-                          .arg(shortened(parser.value(seconds))));
-    if (command.speed == fullSpeed)
-        return refuse(
-            QStringLiteral("--record: the speed must be fast, medium, slow or crawl, not full."));
-    const QString path = parser.value(record);
-    if (!formatOfPath(path.toStdString(), animationFormats))
-        return refuse(
-            QStringLiteral("--record: '%1' does not end in %2.")
-                .arg(shortened(path), QString::fromStdString(extensionsOf(animationFormats))));
-    command.recordPath = path;
+void Reader::takeWalkOptions(WalkOptions options) {
+    command.speed = options.speed;
+    command.zoom = options.zoom;
+    command.options = std::move(options.choices);
+    command.background = options.background;
+    command.run = options.run;
+    command.seed = options.seed;
+    command.renderPath = QString::fromStdString(options.renderPath);
+    command.passes = options.passes;
+    command.changes = std::move(options.changes);
+    command.recordPath = QString::fromStdString(options.recordPath);
+    command.seconds = options.seconds;
 }
 
 // --window-id, or with --screensaver the window xscreensaver names; either named as given.

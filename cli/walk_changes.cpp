@@ -68,17 +68,13 @@ const OptionGroup* groupNamed(std::string_view key) {
     return nullptr;
 }
 
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 } // namespace
 
 WalkChanges::Read WalkChanges::read(std::string_view text, std::uint64_t lastPass) {
     Read result;
-    const auto refuse = [&result](std::string message) {
+    const auto refuse = [&result](std::string message, std::string_view value) {
         result.changes.clear();
-        result.error = "--changes: " + std::move(message);
+        result.problem = {"--changes: " + std::move(message), std::string(value)};
         return std::move(result);
     };
     std::uint64_t previous = 0;
@@ -92,23 +88,24 @@ WalkChanges::Read WalkChanges::read(std::string_view text, std::uint64_t lastPas
         const auto [end, fault] = std::from_chars(item.data(), item.data() + colon, pass);
         if (colon == std::string_view::npos || equals == std::string_view::npos || equals < colon ||
             colon == 0 || fault != std::errc{} || end != item.data() + colon)
-            return refuse(quoted(item) +
-                          " is not a change: the passes before it, a colon, then a setting and "
-                          "its value, as in 1000:draw=lines.");
+            return refuse("'%1' is not a change: the passes before it, a colon, then a setting and "
+                          "its value, as in 1000:draw=lines.",
+                          item);
         const std::string_view key = item.substr(colon + 1, equals - colon - 1);
         const std::string_view value = item.substr(equals + 1);
         const auto change = changeOf(pass, key, value);
         if (!change && key != backgroundKey && !groupNamed(key))
-            return refuse(quoted(key) + " is not one of " + settingNames() + ".");
+            return refuse("'%1' is not one of " + settingNames() + ".", key);
         if (!change)
-            return refuse(std::string(key) + ": " + quoted(value) + " is not one of " +
-                          namesOf(groupNamed(key)) + ".");
+            return refuse(
+                std::string(key) + ": '%1' is not one of " + namesOf(groupNamed(key)) + ".", value);
         if (pass < previous)
-            return refuse(quoted(item) + " comes before the change before it, after " +
-                          std::to_string(previous) + " passes.");
+            return refuse("'%1' comes before the change before it, after " +
+                              std::to_string(previous) + " passes.",
+                          item);
         if (pass > lastPass)
-            return refuse(quoted(item) + " comes after the walk's " + std::to_string(lastPass) +
-                          " passes.");
+            return refuse("'%1' comes after the walk's " + std::to_string(lastPass) + " passes.",
+                          item);
         previous = pass;
         result.changes.add(*change);
     }

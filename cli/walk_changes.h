@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/option_problem.h"
 #include "design/options.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ struct WalkChange {
 // values.
 class WalkChanges final {
 public:
-    // The changes the text names, none made after lastPass; empty and the message why when the
-    // text is not such a list.
+    // The changes the text names, none made after lastPass; none and the problem when the text
+    // is not such a list.
     struct Read;
     static Read read(std::string_view text, std::uint64_t lastPass);
 
@@ -63,5 +64,5 @@ void WalkChanges::replay(std::uint64_t done, std::uint64_t count, Run run, Make 
 
 struct WalkChanges::Read {
     WalkChanges changes;
-    std::string error;
+    OptionProblem problem;
 };

@@ -5,6 +5,7 @@
 #include "design/options.h"
 #include "design/speeds.h"
 #include "design/zoom.h"
+#include "walk/frame_schedule.h"
 #include "walk/raster.h"
 
 #include <emscripten/emscripten.h>
@@ -84,6 +85,7 @@ std::string designJson() {
            ",\"standingText\":" + quoted(standingText) +
            ",\"positionColour\":" + std::to_string(positionTextColour) +
            ",\"largestPasses\":" + std::to_string(largestPasses) +
+           ",\"frameIntervalNs\":" + std::to_string(FrameSchedule::sixtyAFrameNs) +
            ",\"menus\":{\"program\":" + menuOf(programMenu) +
            ",\"options\":" + menuOf(optionsMenu) + ",\"drawSettings\":" + menuOf(drawSettingsMenu) +
            ",\"background\":" + menuOf(backgroundMenu) + ",\"speed\":" + menuOf(speedMenu) +

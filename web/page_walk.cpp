@@ -118,7 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* walkChangesText() {
 EMSCRIPTEN_KEEPALIVE char* walkReplayChanges(const char* text, double lastPass) {
     WalkChanges::Read read = WalkChanges::read(text, static_cast<std::uint64_t>(lastPass));
     walk->replayed = std::move(read.changes);
-    return strdup(read.error.c_str());
+    return strdup(read.problem.said().c_str());
 }
 
 // Caps the passes a second at one of the speeds' rates (0 for Full); false for another rate.

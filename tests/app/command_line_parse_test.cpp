@@ -141,7 +141,7 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
         {{"--changes", "5:draw=lines"}, "--changes goes with --render."},
         {{"--render", "a.png", "--passes", "9", "--changes", "10:draw=lines"},
          "--changes: '10:draw=lines' comes after the walk's 9 passes."},
-        {{"--recipe", "?seed=1&platform=xcb"}, "--recipe: unknown option 'platform'."},
+        {{"--recipe", "?seed=1&platform=xcb"}, "--recipe: Unknown option 'platform'."},
         {{"--render", "a.png", "--passes", "9", "--recipe", "?passes=9"},
          "--recipe: --passes is given on the command line too."},
         {{"--render", "a.png", "--recipe", "?passes=9&changes=3:spacing=9"},

@@ -13,7 +13,7 @@ TEST(WalkChanges, ALinksListReadsBackAsTheSameChanges) {
     const std::string text = "0:draw=lines,1000:refresh=on-wrap,1000:background=black,5200:spacing="
                              "6,5200:colours=bright";
     const WalkChanges::Read read = WalkChanges::read(text, 5200);
-    ASSERT_EQ(read.error, "");
+    ASSERT_TRUE(read.problem.empty()) << read.problem.said();
     const std::vector<WalkChange> expected{
         {0, &markGroup, codeOf(Mark::line)},
         {1000, &refreshGroup, codeOf(Refresh::onWrap)},
@@ -47,8 +47,9 @@ TEST(WalkChanges, AFaultyListIsRefusedWithItsReason) {
     };
     for (const auto& [text, reason] : cases) {
         const WalkChanges::Read read = WalkChanges::read(text, 5000);
-        EXPECT_NE(read.error.find(reason), std::string::npos) << text << ": " << read.error;
-        EXPECT_EQ(read.error.rfind("--changes: ", 0), 0u) << text;
+        const std::string said = read.problem.said();
+        EXPECT_NE(said.find(reason), std::string::npos) << text << ": " << said;
+        EXPECT_EQ(said.rfind("--changes: ", 0), 0u) << text;
         EXPECT_TRUE(read.changes.empty()) << text;
     }
 }
@@ -58,7 +59,7 @@ TEST(WalkChanges, AFaultyListIsRefusedWithItsReason) {
 TEST(WalkChanges, AReplayMakesEachChangeAfterThePassesBeforeIt) {
     WalkChanges::Read read =
         WalkChanges::read("0:draw=lines,300:spacing=2,300:spacing=3,900:draw=pixels", 1000);
-    ASSERT_EQ(read.error, "");
+    ASSERT_TRUE(read.problem.empty()) << read.problem.said();
     std::vector<std::string> happened;
     std::uint64_t done = 0;
     const auto run = [&](std::uint64_t count) {

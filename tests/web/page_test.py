@@ -586,6 +586,8 @@ class Page(Driving, unittest.TestCase):
                  "--record: 'a?b.gif' holds a character a browser replaces in a download's name."),
                 ("?record=" + "w" * 250 + ".gif&seconds=1",
                  "--record: '" + "w" * 250 + ".gif' is too long a name for a download: 200 bytes at the most."),
+                ("?passes=10&changes=20:draw=lines",
+                 "--changes: '20:draw=lines' comes after the walk's 10 passes."),
                 ("?frog=1", "Unknown option 'frog'.")):
             with self.subTest(query=query):
                 self.open(query)

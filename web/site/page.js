@@ -3,7 +3,7 @@
 // requestAnimationFrame, and recordings encoded in a worker.
 import createMorvane from "./morvane.js";
 import { buildMenubar, check, enable, mark, rename } from "./menu.js";
-import { readRecipe, writeRecipe } from "./recipe.js";
+import { readRecipe, textInCore, writeRecipe } from "./recipe.js";
 
 // Once visited, the site opens and records with no network.
 navigator.serviceWorker?.register("service-worker.js").catch(() => {});
@@ -12,7 +12,7 @@ const core = await createMorvane();
 const design = JSON.parse(core.UTF8ToString(core._designTables()));
 const width = design.surface.width;
 const height = design.surface.height;
-const frameIntervalNs = 16_666_666;
+const frameIntervalNs = design.frameIntervalNs;
 const statusLine = document.getElementById("status");
 const say = (text) => { statusLine.textContent = text; };
 
@@ -30,7 +30,7 @@ const kept = {
   },
 };
 
-const read = readRecipe(location.search, design);
+const read = readRecipe(location.search, core);
 const recipe = read.recipe ?? { choices: [], run: false };
 if (read.error) say(read.error);
 
@@ -61,15 +61,8 @@ core._walkSetSpeed(walk.speed);
 const startCodes = () => design.groups.map((g) => core._walkCode(g.setting));
 const start = { codes: startCodes(), background: walk.background };
 core._walkForgetChanges();
-// A text for the core, in its memory, which the caller frees.
-function textInCore(text) {
-  const bytes = new TextEncoder().encode(text + "\0");
-  const address = core._malloc(bytes.length);
-  core.HEAPU8.set(bytes, address);
-  return address;
-}
 if (recipe.changes !== undefined) {
-  const text = textInCore(recipe.changes);
+  const text = textInCore(core, recipe.changes);
   const problem = core._walkReplayChanges(text, recipe.passes ?? 0);
   core._free(text);
   if (core.UTF8ToString(problem)) say(core.UTF8ToString(problem));

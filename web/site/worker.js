@@ -7,7 +7,9 @@ import createMorvane from "./morvane.js";
 const waiting = [];
 onmessage = ({ data }) => waiting.push(data);
 const core = await createMorvane();
-const words = 320 * 200;
+const design = JSON.parse(core.UTF8ToString(core._designTables()));
+const width = design.surface.width;
+const words = width * design.surface.height;
 
 function picture() {
   return new Uint32Array(core.HEAPU32.buffer, core._recordingPicture(), words);
@@ -59,10 +61,10 @@ function take(data) {
     return;
   case "frame": {
     const box = data.box;
-    const width = box[2] - box[0];
+    const across = box[2] - box[0];
     const into = picture();
     for (let y = box[1]; y < box[3]; ++y)
-      into.set(data.rows.subarray((y - box[1]) * width, (y - box[1] + 1) * width), y * 320 + box[0]);
+      into.set(data.rows.subarray((y - box[1]) * across, (y - box[1] + 1) * across), y * width + box[0]);
     if (!core._recordingShow(box[0], box[1], box[2], box[3], data.timeNs))
       return postMessage(fileOrProblem(false));
     if (!full && core._recordingFull()) {
