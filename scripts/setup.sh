@@ -3,33 +3,43 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-packages=(
+# What the program needs to build and run, and what its tests, benchmarks, page and fuzzers need
+# beside.
+desktop_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6svg6 libgl-dev libxcb1-dev libgif-dev libwebp-dev
+    fonts-dejavu-core
+)
+packages=(
+    "${desktop_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox wmctrl x11-utils xdotool strace python3 gifsicle
-    fonts-dejavu-core desktop-file-utils appstream file dpkg-dev lintian man-db
+    desktop-file-utils appstream file dpkg-dev lintian man-db
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi xscreensaver
     emscripten chromium chromium-driver webkit2gtk-driver firefox-esr python3-selenium
     python3-websocket python3-pil
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
 )
 
+# missing_packages PACKAGE...: those of them not installed.
 missing_packages() {
     local p
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
     done
 }
 
+# install_missing [desktop]: installs what is missing of every package, or of the program's alone.
 install_missing() {
+    local wanted=("${packages[@]}")
+    [ "${1:-}" = desktop ] && wanted=("${desktop_packages[@]}")
     if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
         echo "This is not a Debian or Ubuntu system. Install these packages (or their" >&2
-        echo "equivalents) and run again: ${packages[*]}" >&2
+        echo "equivalents) and run again: ${wanted[*]}" >&2
         exit 1
     fi
     local missing
-    missing=$(missing_packages)
+    missing=$(missing_packages "${wanted[@]}")
     [ -z "$missing" ] && return 0
     echo "Installing: $(echo $missing)"
     local sudo=()
