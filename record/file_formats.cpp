@@ -28,16 +28,16 @@ AnimationCanvas walkCanvas(const WalkState& walk, int background, int zoom, int 
 // each pass clears what the one before drew. A walk of fewer passes a second than a GIF's
 // frames shows no more frames than passes.
 std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
-                                                 const AnimationCanvas& canvas, Pace) {
+                                                 const AnimationCanvas& canvas, Pace pace) {
     constexpr int mostFrames = GifFrame::mostFramesPerSecond;
     const bool capped = canvas.passesPerSecond != fullSpeed;
     const bool busy = !canvas.clearedEveryPass &&
                       (!capped || static_cast<std::size_t>(canvas.passesPerSecond / mostFrames) >=
                                       canvas.coloursInUse);
-    return std::make_unique<GifAnimation>(output, canvas.colours, canvas.width, canvas.height,
-                                          canvas.scale, canvas.coloursInUse + (busy ? 1 : 0),
-                                          capped ? std::min(canvas.passesPerSecond, mostFrames)
-                                                 : mostFrames);
+    return std::make_unique<GifAnimation>(
+        output, canvas.colours, canvas.width, canvas.height, canvas.scale,
+        canvas.coloursInUse + (busy ? 1 : 0),
+        capped ? std::min(canvas.passesPerSecond, mostFrames) : mostFrames, pace);
 }
 
 std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output,

@@ -14,8 +14,9 @@ constexpr std::int64_t nsPerCs = 10'000'000;
 } // namespace
 
 GifAnimation::GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width,
-                           int height, int scale, std::size_t screenColours, int framesPerSecond)
-    : PooledAnimation(output, width, height, scale, Pace::simulated,
+                           int height, int scale, std::size_t screenColours, int framesPerSecond,
+                           Pace pace)
+    : PooledAnimation(output, width, height, scale, pace,
                       {nsPerCs, GifFrame::shortestDelayCs, GifFrame::shortestDelayCs})
     , palette(std::move(palette))
     , index(this->palette)

@@ -24,10 +24,11 @@ public:
     // The palette holds every colour the picture can show, 256 at most, the likeliest first:
     // the screen's table holds the first screenColours entries (rounded up to a power of two;
     // all of them by default), and a frame that needs another brings a table of its own.
-    // Pictures are width x height words, changing at most framesPerSecond times a second.
+    // Pictures are width x height words, changing at most framesPerSecond times a second. In
+    // real time a picture merges into the next while the encoder is behind, as in every format.
     GifAnimation(AnimationOutput& output, std::vector<std::uint32_t> palette, int width = 320,
                  int height = 200, int scale = 1, std::size_t screenColours = SIZE_MAX,
-                 int framesPerSecond = GifFrame::mostFramesPerSecond);
+                 int framesPerSecond = GifFrame::mostFramesPerSecond, Pace pace = Pace::simulated);
     ~GifAnimation() override;
 
 private:

@@ -286,3 +286,33 @@ TEST(GifAnimation, AWriteThatFailsIsReported) {
     };
     EXPECT_EQ(reasonOfAFullDisk(record), "No space left on device");
 }
+
+// In real time the walk does not wait for the encoder: pictures that come while it is behind
+// merge into the next, frames may be hurried, and the file still plays for the recorded time
+// and ends on the last picture, exactly.
+TEST(GifAnimation, InRealTimeAFileOfMergedAndHurriedFramesEndsOnTheLastPicture) {
+    constexpr int scale = 4;
+    const std::int64_t frameNs = 16'666'667;
+    MemoryOutput output;
+    GifAnimation animation(output, palette, 320, 200, scale, SIZE_MAX,
+                           GifFrame::mostFramesPerSecond, Pace::realTime);
+    auto picture = plain(palette[1]);
+    ASSERT_TRUE(animation.start(picture.data(), 0));
+    std::uint32_t state = 12345;
+    std::int64_t t = 0;
+    for (int n = 0; n < 120; ++n) {
+        for (int i = 0; i < 4000; ++i) {
+            state = state * 1664525u + 1013904223u;
+            picture[state % pixelCount] = palette[state >> 29 & 3];
+        }
+        t += frameNs;
+        ASSERT_TRUE(animation.show(picture.data(), t));
+    }
+    const std::int64_t end = t + 30 * ms;
+    ASSERT_TRUE(animation.finish(picture.data(), end));
+    GifReader decoded(output.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    EXPECT_EQ(decoded.replayed(), scaledUp(picture, scale));
+    EXPECT_EQ(decoded.totalDelay(), end / (10 * ms));
+    RecordProperty("merged", static_cast<int>(animation.mergedFrames()));
+}
