@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/zoom.h"
 #include "record/encoding/animation_encoder.h"
 #include "record/encoding/animation_output.h"
 #include "record/encoding/frame_pool.h"
@@ -71,7 +72,7 @@ public:
     const std::string& error() const final { return problem; }
 
     // The pixels of frames in flight at most: three whole frames of the largest recording.
-    static constexpr std::uint64_t pixelsInFlight = 3ULL * 1280 * 800;
+    static constexpr std::uint64_t pixelsInFlight = 3 * largestPicturePixels;
 
 protected:
     // How a format times its frames, as FrameTiming takes it.

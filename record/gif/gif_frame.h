@@ -32,7 +32,7 @@ public:
     // A frame tries its ways at its scale where that costs at most these pixels a second at the
     // animation's frames a second (twenty whole pictures at 4x); a larger one ranks them at
     // scale 1.
-    static constexpr std::size_t trialPixelsPerSecond = 20 * 1280 * 800;
+    static constexpr std::size_t trialPixelsPerSecond = 20 * largestPicturePixels;
 
 private:
     // How the pixels that did not change are written: the either ways leave each to the
