@@ -86,7 +86,7 @@ TEST(CommandLineParse, RenderAndRecordWithTheirNumbersAndSeed) {
 // A page's link, whole or from its ?, means what its options mean on the command line.
 TEST(CommandLineParse, ARecipeMeansTheOptionsItNames) {
     const QString link = QStringLiteral(
-        "http://127.0.0.1:8000/morvane/?lines&seed=7&speed=slow&zoom=2&refresh=on-wrap"
+        "https://example.org/morvane/?lines&seed=7&speed=slow&zoom=2&refresh=on-wrap"
         "&background=black&passes=5000&changes=1000:draw=pixels,2000:colours=bright#top");
     const CommandLine fromLink = parsed({"--render", "a.png", "--recipe", link});
     ASSERT_EQ(fromLink.action, CommandLine::Action::Run) << fromLink.text.toStdString();

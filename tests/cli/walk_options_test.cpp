@@ -20,7 +20,7 @@ std::string saidOf(const std::string& link, OptionSource source = OptionSource::
 // A page's address is read as a browser reads it: from the ?, to the #, + a space and %XX a byte.
 TEST(WalkOptions, ARecipeIsDecodedAsABrowserDecodesIt) {
     const RecipeOptions given =
-        optionsOfRecipe("http://127.0.0.1:8000/?record=a%20b+c.gif&seconds=1&lines&&run#seed=9");
+        optionsOfRecipe("https://example.org/?record=a%20b+c.gif&seconds=1&lines&&run#seed=9");
     ASSERT_TRUE(given.problem.empty());
     ASSERT_EQ(given.given.size(), 4u);
     EXPECT_EQ(given.given[0].value, "a b c.gif");
