@@ -2,19 +2,14 @@
 
 #include "app/printable.h"
 #include "cli/walk_options.h"
-#include "design/backgrounds.h"
 #include "design/limits.h"
 #include "design/options.h"
-#include "design/speeds.h"
 #include "design/version.h"
-#include "design/zoom.h"
 #include "record/file_formats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -63,43 +58,20 @@ QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
-QString namesOf(const std::vector<QString>& names) {
-    return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
-}
-
-std::vector<QString> speedNames() {
+// The values the setting's option takes, as the shared reader lists them.
+std::vector<QString> namesOf(const char* option) {
     std::vector<QString> names;
-    for (const Speed& speed : speeds)
-        names.push_back(text(speed.key));
-    return names;
-}
-
-std::vector<QString> zoomNames() {
-    std::vector<QString> names;
-    for (int factor = smallestZoom; factor <= largestZoom; ++factor)
-        names.push_back(QString::number(factor));
-    return names;
-}
-
-std::vector<QString> choiceNames(const OptionGroup& group) {
-    std::vector<QString> names;
-    for (const OptionChoice& choice : group.choices)
-        names.push_back(text(choice.key));
-    return names;
-}
-
-std::vector<QString> backgroundNames() {
-    std::vector<QString> names;
-    for (const Background& background : backgrounds)
-        names.push_back(text(background.key));
-    std::ranges::sort(names);
+    for (const std::string& name : valueNamesOf(option))
+        names.push_back(QString::fromStdString(name));
     return names;
 }
 
 ValueOption valueOption(const char* name, const QString& valueName, const char* description,
                         const std::vector<QString>& names) {
     return {QCommandLineOption(
-        text(name), text(description) + QStringLiteral(": ") + namesOf(names) + QLatin1Char('.'),
+        text(name),
+        text(description) + QStringLiteral(": ") +
+            QStringList(names.begin(), names.end()).join(QStringLiteral(", ")) + QLatin1Char('.'),
         valueName)};
 }
 
@@ -224,18 +196,19 @@ Reader::Reader() {
     const auto range = [](const std::vector<QString>& names) {
         return names.front() + QStringLiteral("..") + names.back();
     };
-    settings.push_back(valueOption("speed", QStringLiteral("speed"), "The speed", speedNames()));
-    settings.push_back(valueOption("zoom", range(zoomNames()),
+    settings.push_back(
+        valueOption("speed", QStringLiteral("speed"), "The speed", namesOf("speed")));
+    settings.push_back(valueOption("zoom", range(namesOf("zoom")),
                                    "The window's zoom, or the size of --render and --record",
-                                   zoomNames()));
+                                   namesOf("zoom")));
     settings.push_back(valueOption(refreshGroup.key, QStringLiteral("when"),
-                                   "When the surface clears", choiceNames(refreshGroup)));
-    settings.push_back(valueOption(spacingGroup.key, range(choiceNames(spacingGroup)),
-                                   "The length of one move in pixels", choiceNames(spacingGroup)));
+                                   "When the surface clears", namesOf(refreshGroup.key)));
+    settings.push_back(valueOption(spacingGroup.key, range(namesOf(spacingGroup.key)),
+                                   "The length of one move in pixels", namesOf(spacingGroup.key)));
     settings.push_back(valueOption(colourGroup.key, QStringLiteral("set"),
-                                   "The colours of the marks", choiceNames(colourGroup)));
+                                   "The colours of the marks", namesOf(colourGroup.key)));
     settings.push_back(valueOption("background", QStringLiteral("colour"),
-                                   "The surface's background", backgroundNames()));
+                                   "The surface's background", namesOf("background")));
     for (const QCommandLineOption* option :
          {&help, &version, &run, &fullScreen, &screensaver, &windowId, &lines, &render, &passes,
           &changes, &record, &seconds, &seed, &recipe})

@@ -1,5 +1,6 @@
 #include "cli/walk_changes.h"
 
+#include "cli/option_names.h"
 #include "design/backgrounds.h"
 
 #include <algorithm>
@@ -21,28 +22,17 @@ std::string_view valueOf(const WalkChange& change) {
     return {};
 }
 
-// The names a setting takes, as its message lists them.
+// The names a setting takes, as its message lists them; the backgrounds' for none.
 std::string namesOf(const OptionGroup* group) {
-    std::vector<std::string_view> names;
-    if (group) {
-        for (const OptionChoice& choice : group->choices)
-            names.push_back(choice.key);
-    } else {
-        for (const Background& background : backgrounds)
-            names.push_back(background.key);
-        std::sort(names.begin(), names.end());
-    }
-    std::string listed;
-    for (const std::string_view name : names)
-        listed.append(listed.empty() ? "" : ", ").append(name);
-    return listed;
+    return joinedNames(group ? choiceNames(*group) : backgroundNames());
 }
 
 std::string settingNames() {
-    std::string listed;
+    std::vector<std::string> keys;
     for (const OptionGroup* group : optionGroups)
-        listed.append(group->key).append(", ");
-    return listed.append(backgroundKey);
+        keys.emplace_back(group->key);
+    keys.emplace_back(backgroundKey);
+    return joinedNames(keys);
 }
 
 // The change the text names with its value, or none.

@@ -1,5 +1,6 @@
 #include "cli/walk_options.h"
 
+#include "cli/option_names.h"
 #include "design/backgrounds.h"
 #include "design/limits.h"
 #include "design/speeds.h"
@@ -36,13 +37,6 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& names, std::string_view last = ", ") {
-    std::string out;
-    for (std::size_t at = 0; at < names.size(); ++at)
-        out.append(at == 0 ? "" : at + 1 == names.size() ? last : ", ").append(names[at]);
-    return out;
-}
-
 std::vector<std::string> namesOf(const std::vector<Value>& values) {
     std::vector<std::string> names;
     for (const Value& value : values)
@@ -71,11 +65,12 @@ std::vector<ValueOption> settingOptions() {
         options.push_back(std::move(setting));
     }
     ValueOption background{"background", {}};
-    for (int choice = 1; choice <= static_cast<int>(backgrounds.size()); ++choice)
-        background.values.push_back({backgrounds[static_cast<std::size_t>(choice - 1)].key,
-                                     [choice](WalkOptions& o) { o.background = choice; }});
-    std::sort(background.values.begin(), background.values.end(),
-              [](const Value& a, const Value& b) { return a.name < b.name; });
+    for (const std::string& name : backgroundNames()) {
+        const auto entry = std::find_if(backgrounds.begin(), backgrounds.end(),
+                                        [&](const Background& b) { return name == b.key; });
+        const int choice = static_cast<int>(entry - backgrounds.begin()) + 1;
+        background.values.push_back({name, [choice](WalkOptions& o) { o.background = choice; }});
+    }
     options.push_back(std::move(background));
     return options;
 }
@@ -166,7 +161,7 @@ std::string cappedSpeedNames() {
     std::vector<std::string> names;
     for (const Speed& speed : speeds)
         if (speed.passesPerSecond != fullSpeed) names.emplace_back(speed.key);
-    return joined(names, " or ");
+    return joinedNames(names, " or ");
 }
 
 std::string fullSpeedName() {
@@ -241,7 +236,7 @@ void Reader::readSettings() {
                                         [&](const Value& v) { return v.name == lowered(value); });
         if (found == setting.values.end())
             return refuse("--" + setting.name + ": '%1' is not one of " +
-                              joined(namesOf(setting.values)) + ".",
+                              joinedNames(namesOf(setting.values)) + ".",
                           value);
         found->apply(options);
     }
@@ -346,6 +341,12 @@ std::string decoded(std::string_view text) {
 
 std::span<const std::string_view> recipeOptionNames() {
     return recipeNames;
+}
+
+std::vector<std::string> valueNamesOf(std::string_view option) {
+    for (const ValueOption& setting : settingOptions())
+        if (setting.name == option) return namesOf(setting.values);
+    return {};
 }
 
 WalkOptionsRead readWalkOptions(std::span<const GivenOption> given, OptionSource source,

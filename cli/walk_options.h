@@ -56,6 +56,9 @@ struct WalkOptionsRead {
 
 // The names of the walk's options that a page's address may give, as the command line names them.
 std::span<const std::string_view> recipeOptionNames();
+// The values a setting's option takes (speed, zoom, refresh, spacing, colours, background), as
+// its message lists them; none for another name.
+std::vector<std::string> valueNamesOf(std::string_view option);
 
 // Reads the walk's options, each given once, with the command line's checks and messages in one
 // order: the settings, then what goes with what, the seed, the render, its changes, the record.

@@ -41,13 +41,9 @@ std::string recordOf(const WalkOptions& options) {
 std::string recipeOf(const WalkOptions& options) {
     std::string choices = "[";
     for (const OptionChoice* choice : options.choices) {
-        for (const OptionGroup* group : optionGroups)
-            for (const OptionChoice& item : group->choices)
-                if (&item == choice) {
-                    if (choices.size() > 1) choices += ',';
-                    choices += "[" + std::to_string(static_cast<int>(group->setting)) + "," +
-                               std::to_string(choice->code) + "]";
-                }
+        if (choices.size() > 1) choices += ',';
+        choices += "[" + std::to_string(static_cast<int>(groupOf(*choice)->setting)) + "," +
+                   std::to_string(choice->code) + "]";
     }
     choices += "]";
     return "{\"speed\":" + numberOr(options.speed) + ",\"zoom\":" + numberOr(options.zoom) +
