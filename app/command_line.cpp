@@ -5,7 +5,7 @@
 #include "design/limits.h"
 #include "design/options.h"
 #include "design/version.h"
-#include "record/file_formats.h"
+#include "record/recorder/file_formats.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,7 +4,9 @@
 #include "app/printable.h"
 #include "app/simulated_clock.h"
 #include "record/animation_recording.h"
+#include "record/encoding/pace.h"
 #include "record/picture_file.h"
+#include "record/recorder/simulated_recording.h"
 #include "record/target_file.h"
 #include "session/walk_session.h"
 
@@ -22,15 +24,44 @@ int refused(const QString& path, const QString& reason) {
 // A recording that a limit ended before the time asked for: its file is kept, and said to hold
 // less.
 int cutShort(const AnimationRecording& recording, double secondsAsked) {
-    const QString said =
-        QStringLiteral("the recording stopped at its limit of %1; the file holds %2 of the %3 "
-                       "seconds asked for.")
-            .arg(recording.limitName(),
-                 QString::number(static_cast<double>(recording.recordedNs()) / 1e9, 'f', 1),
-                 QString::number(secondsAsked));
+    const QString said = QString::fromStdString(recording.recorder().cutShortSaid(secondsAsked));
     std::fputs(terminalLine(aboutFile(recording.path(), said)).constData(), stderr);
     return 1;
 }
+
+// The session's walk on SimulatedClock, which the recording moves, each frame it shows taken as
+// it comes.
+class SimulatedSession final : public SimulatedWalk {
+public:
+    explicit SimulatedSession(WalkSession& session)
+        : session(session)
+        , taking(QObject::connect(&session, &WalkSession::frameShown, &session,
+                                  [this](const WalkFrame& frame) {
+                                      shown = Frame{frame.deadlineNs, frame.changed};
+                                  })) {
+        session.setRunning(true);
+    }
+    ~SimulatedSession() override { QObject::disconnect(taking); }
+
+    std::int64_t nowNs() const override { return SimulatedClock::now(); }
+    std::optional<Frame> runTurn(std::int64_t ns) override {
+        SimulatedClock::advance(ns);
+        shown.reset();
+        session.runTurn();
+        return shown;
+    }
+    Frame stop() override {
+        shown.reset();
+        session.setRunning(false);
+        return shown.value_or(Frame{nowNs(), {}});
+    }
+    const std::uint32_t* picture() const override { return session.raster().words(); }
+
+private:
+    WalkSession& session;
+    std::optional<Frame> shown;
+    QMetaObject::Connection taking;
+};
 
 // Runs the passes, making each change once the passes before it have run.
 void runPassesWithChanges(WalkSession& session, qint64 passes, WalkChanges changes) {
@@ -59,20 +90,18 @@ int renderPicture(WalkSession& session, const CommandLine& command) {
 }
 
 int recordAnimation(WalkSession& session, const CommandLine& command) {
-    AnimationRecording recording(command.recordPath, session);
-    if (!recording.start()) return refused(command.recordPath, recording.problem());
+    const AnimationCanvas canvas =
+        walkCanvas(session.walkState(), session.background(), session.zoom(), session.speed());
+    AnimationRecording recording(command.recordPath, canvas, Pace::simulated);
+    if (!recording.start(session.raster().words(), SimulatedClock::now()))
+        return refused(command.recordPath, recording.problem());
     const auto askedNs = static_cast<qint64>(command.seconds * 1e9);
-    const qint64 end = SimulatedClock::now() + askedNs;
-    session.setRunning(true);
-    while (SimulatedClock::now() < end && recording.running()) {
-        SimulatedClock::advance(FrameSchedule::simulatedTurnNs);
-        session.runTurn();
-    }
-    session.setRunning(false);
-    if (!recording.finish()) return refused(command.recordPath, recording.problem());
-    if (recording.limitReached() != AnimationRecording::Limit::none &&
-        recording.recordedNs() < askedNs)
-        return cutShort(recording, command.seconds);
+    SimulatedSession walk(session);
+    SimulatedRecording run(recording.recorder(), walk, askedNs);
+    run.run(askedNs);
+    if (!recording.finish(session.raster().words(), SimulatedClock::now()))
+        return refused(command.recordPath, recording.problem());
+    if (recording.recorder().cutShort(askedNs)) return cutShort(recording, command.seconds);
     return 0;
 }
 

@@ -162,7 +162,8 @@ struct RecordingCount {
 RecordingCount countOf(const RecordingActions& recordings) {
     const AnimationRecording* recording = recordings.current();
     if (!recording) return {};
-    return {recording->bytesWritten(), recording->framesShown(), recording->framesMerged()};
+    const WalkRecorder& recorder = recording->recorder();
+    return {recorder.bytesWritten(), recorder.framesShown(), recorder.framesMerged()};
 }
 
 // The share of the frames shown between the two counts that the encoder merged, in percent.
@@ -262,7 +263,8 @@ int main(int argc, char* argv[]) {
     }
 
     RecordingActions& recordings = window.recordingActions();
-    if (rounds > 0 && !recordTo.isEmpty()) return recordRounds(session, recordings, recordTo, rounds);
+    if (rounds > 0 && !recordTo.isEmpty())
+        return recordRounds(session, recordings, recordTo, rounds);
     if (!recordTo.isEmpty() && !recordings.recordTo(recordTo)) return 1;
     PaintTimes paints;
     shown->installEventFilter(&paints);

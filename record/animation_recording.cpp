@@ -1,113 +1,65 @@
 #include "record/animation_recording.h"
 
-#include "record/encoding/pace.h"
-#include "record/file_formats.h"
-#include "session/walk_session.h"
-#include "walk/raster.h"
-
-#include <algorithm>
-
-AnimationRecording::AnimationRecording(const QString& path, const WalkSession& session,
-                                       QObject* parent)
+AnimationRecording::AnimationRecording(const QString& path, const AnimationCanvas& canvas,
+                                       Pace pace, QObject* parent)
     : QObject(parent)
     , target(path)
-    , session(session)
-    , zoom(session.zoom())
+    , canvas(canvas)
+    , pace(pace)
     , file(path)
     , output(file.device()) {}
 
 AnimationRecording::~AnimationRecording() {
-    if (animation) cancel();
+    if (frameRecorder && !committed) cancel();
 }
 
-bool AnimationRecording::start() {
+bool AnimationRecording::start(const std::uint32_t* picture, qint64 timeNs) {
     const auto format = formatOfPath(target.toStdString(), animationFormats);
     if (!format)
         return failWith(QStringLiteral("Its name does not end in %1")
                             .arg(QString::fromStdString(extensionsOf(animationFormats))));
     if (const QString refused = file.open(); !refused.isEmpty()) return failWith(refused);
-    const Pace pace = session.realTime() ? Pace::realTime : Pace::simulated;
-    const AnimationCanvas canvas =
-        walkCanvas(session.walkState(), session.background(), zoom, session.speed());
-    animation = entryOf(*format, animationFormats)->makeEncoder(output, canvas, pace);
-    animation->limitTo(largestBytes);
-    startNs = lastNs = session.now();
-    if (!animation->start(session.raster().words(), startNs)) {
-        const QString why = writeProblem();
-        cancel();
-        return failWith(why);
-    }
-    recording = true;
-    connect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
-    return true;
+    frameRecorder =
+        std::make_unique<WalkRecorder>(output, *entryOf(*format, animationFormats), canvas, pace);
+    if (frameRecorder->start(picture, timeNs)) return true;
+    const QString why = QString::fromStdString(frameRecorder->problem());
+    cancel();
+    return failWith(why);
 }
 
-qint64 AnimationRecording::recordedNs() const {
-    if (complete) return heldNs;
-    return std::max<qint64>(session.now() - startNs, 0);
-}
-
-void AnimationRecording::recordFrame(const WalkFrame& frame) {
-    if (!recording) return;
-    lastNs = std::max(lastNs, frame.deadlineNs);
-    ++shown;
-    if (!animation->show(frame.raster.words(), frame.changed, lastNs)) {
-        const QString why = writeProblem();
-        cancel();
-        failWith(why);
+void AnimationRecording::recordFrame(const std::uint32_t* picture, const DirtyBox& changed,
+                                     qint64 timeNs) {
+    if (!running()) return;
+    if (!frameRecorder->show(picture, changed, timeNs)) {
+        failWith(QString::fromStdString(frameRecorder->problem()));
+        file.discard();
         emit stoppedByItself(false);
-        return;
-    }
-    if (lastNs - startNs >= longestNs) limit = Limit::length;
-    if (animation->full()) limit = Limit::size;
-    if (limit != Limit::none) {
-        const bool made = finish();
-        emit stoppedByItself(made);
+    } else if (!frameRecorder->running()) {
+        emit stoppedByItself(commit());
     }
 }
 
-bool AnimationRecording::finish() {
-    if (complete) return true;
-    if (!animation) return false;
-    disconnect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
-    recording = false;
-    endNs = std::max(lastNs, session.now());
-    const bool encoded = animation->finish(session.raster().words(), endNs);
-    merged = animation->mergedFrames();
-    if (animation->full()) limit = Limit::size;
-    heldNs = limit == Limit::size ? animation->heldNs() : std::max<qint64>(endNs - startNs, 0);
-    if (!encoded) {
-        const QString why = writeProblem();
-        animation.reset();
-        discardFile();
-        return failWith(why);
+bool AnimationRecording::finish(const std::uint32_t* picture, qint64 timeNs) {
+    if (!frameRecorder) return false;
+    if (committed) return true;
+    if (!frameRecorder->made() && !frameRecorder->finish(picture, timeNs)) {
+        file.discard();
+        return failWith(QString::fromStdString(frameRecorder->problem()));
     }
-    animation.reset();
+    return commit();
+}
+
+bool AnimationRecording::commit() {
     if (const QString refused = file.commit(); !refused.isEmpty()) return failWith(refused);
-    complete = true;
+    committed = true;
     return true;
-}
-
-void AnimationRecording::cancel() {
-    disconnect(&session, &WalkSession::frameShown, this, &AnimationRecording::recordFrame);
-    recording = false;
-    animation.reset();
-    discardFile();
 }
 
 // The temporary file goes at once, not with the recording, so that a full disk has its room back
 // before the next one starts.
-void AnimationRecording::discardFile() {
+void AnimationRecording::cancel() {
+    frameRecorder.reset();
     file.discard();
-}
-
-QString AnimationRecording::limitName() const {
-    return limit == Limit::size ? QStringLiteral("200 MB") : QStringLiteral("ten minutes");
-}
-
-QString AnimationRecording::writeProblem() const {
-    if (animation && !animation->error().empty()) return QString::fromStdString(animation->error());
-    return file.errorString();
 }
 
 bool AnimationRecording::failWith(const QString& why) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "design/limits.h"
-#include "record/encoding/animation_encoder.h"
+#include "record/recorder/walk_recorder.h"
 #include "record/save_file_output.h"
 #include "record/target_file.h"
 
@@ -9,54 +8,39 @@
 #include <QString>
 #include <memory>
 
-class WalkSession;
-struct WalkFrame;
-
-// A recording of the walk as an animation: a frame for every frame the loop shows, encoded on
-// every core and written through a temporary file as it goes, which becomes the file only when
-// the recording finishes whole. It stops by itself after ten minutes, before its file would pass
-// 200 MB (the frame that would pass them is left out), and when the disk refuses a write. A target
-// that is not a regular file is never opened.
+// A recording of the walk into a file, written through a temporary file as it goes, which becomes
+// the file only when the recording finishes whole; a target that is not a regular file is never
+// opened. The recorder keeps the frames and the limits.
 class AnimationRecording final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qint64 longestNs = longestRecordingNs;
-    static constexpr quint64 largestBytes = largestRecordingBytes;
-
-    // The limit that ended a recording by itself, if one did.
-    enum class Limit { none, length, size };
-
-    // Records the frames the session shows into the file at path, once start succeeds: in the
-    // animation format its extension names, each surface pixel a block of the session's zoom.
-    AnimationRecording(const QString& path, const WalkSession& session, QObject* parent = nullptr);
+    // Records pictures of the canvas into the file at path, once start succeeds, in the animation
+    // format its extension names.
+    AnimationRecording(const QString& path, const AnimationCanvas& canvas, Pace pace,
+                       QObject* parent = nullptr);
     ~AnimationRecording() override;
 
-    // Opens the file and takes the picture as it stands as the first frame; false with the
-    // reason in problem() when the file cannot be written.
-    bool start();
-    // Ends the recording with the picture as it stands and makes the file; false (and no file)
-    // when it could not be completed. True again once the file is made.
-    bool finish();
+    // Opens the file and takes the picture as the first frame, shown from the time given; false
+    // with the reason in problem() when the file cannot be written.
+    bool start(const std::uint32_t* picture, qint64 timeNs);
+    // Takes a frame shown: the picture, changed only within the box, due at the time given.
+    void recordFrame(const std::uint32_t* picture, const DirtyBox& changed, qint64 timeNs);
+    // Ends the recording with the picture as it stands at the time given and makes the file;
+    // false (and no file) when it could not be completed. True again once the file is made.
+    bool finish(const std::uint32_t* picture, qint64 timeNs);
     // Drops the recording, leaving no file.
     void cancel();
 
     const QString& path() const { return target; }
     // Whether frames are being recorded: started, and not yet finished or stopped.
-    bool running() const { return recording; }
-    // The limit that stopped the recording, as the messages name it.
-    QString limitName() const;
+    bool running() const { return frameRecorder && frameRecorder->running(); }
     // Why the recording could not be written.
     const QString& problem() const { return reason; }
-    // Nanoseconds recorded so far, on the session's clock; once the file is made, the time it
-    // holds.
-    qint64 recordedNs() const;
-    Limit limitReached() const { return limit; }
-    quint64 bytesWritten() const { return animation ? animation->bytesWritten() : 0; }
-    // The frames the loop has shown since the start, and how many of them the encoder, behind
-    // in real time, merged into the one after.
-    quint64 framesShown() const { return shown; }
-    quint64 framesMerged() const { return animation ? animation->mergedFrames() : merged; }
+    // The recorder's counts, limit and messages, once started.
+    const WalkRecorder& recorder() const { return *frameRecorder; }
+    // The recorder, for a run that gives it the frames itself; finish then makes the file.
+    WalkRecorder& recorder() { return *frameRecorder; }
 
 signals:
     // The recording stopped by itself: a write failed (problem() says why) or a limit was
@@ -64,30 +48,17 @@ signals:
     void stoppedByItself(bool complete);
 
 private:
-    // Takes the frame shown as the next picture of the animation.
-    void recordFrame(const WalkFrame& frame);
-    // Why writing failed: the encoder's reason, which names the system's, else the file's.
-    QString writeProblem() const;
+    // Makes the file of the recording finished; false with the reason when it could not.
+    bool commit();
     bool failWith(const QString& why);
-    // Drops the file being written.
-    void discardFile();
 
     QString target;
-    const WalkSession& session;
-    int zoom;
+    AnimationCanvas canvas;
+    Pace pace;
     TargetFile file;
     SaveFileOutput output;
-    std::unique_ptr<AnimationEncoder> animation;
-    bool recording = false;
-    // The frames merged, once the animation is closed.
-    quint64 merged = 0;
-    qint64 startNs = 0;
-    qint64 lastNs = 0;
-    qint64 endNs = 0;
-    // The time the file holds, once made.
-    qint64 heldNs = 0;
-    Limit limit = Limit::none;
-    quint64 shown = 0;
-    bool complete = false;
+    std::unique_ptr<WalkRecorder> frameRecorder;
+    // Whether the file is made.
+    bool committed = false;
     QString reason;
 };

@@ -1,5 +1,5 @@
 #include "cli/walk_options.h"
-#include "record/file_formats.h"
+#include "record/recorder/file_formats.h"
 
 #include <cstdio>
 #include <emscripten/emscripten.h>

@@ -1,16 +1,17 @@
-#include "design/limits.h"
 #include "design/options.h"
 #include "design/speeds.h"
-#include "record/encoding/animation_encoder.h"
 #include "record/encoding/animation_output.h"
 #include "record/encoding/pace.h"
-#include "record/file_formats.h"
+#include "record/recorder/file_formats.h"
+#include "record/recorder/simulated_recording.h"
+#include "record/recorder/walk_recorder.h"
 #include "web/page_walk.h"
 
 #include <algorithm>
-#include <cstring>
 #include <emscripten/emscripten.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,25 +33,41 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-// Where a recording made on the simulated clock stands between its slices.
-struct Simulated {
-    std::int64_t startNs = 0;
-    std::int64_t lastNs = 0;
-    std::int64_t askedNs = 0;
-    bool limited = false;
+// The page's walk on the simulated clock, for a recording made there.
+class SimulatedPageWalk final : public SimulatedWalk {
+public:
+    explicit SimulatedPageWalk(PageWalk& walk)
+        : walk(walk) {}
+
+    std::int64_t nowNs() const override { return PageWalk::simulatedNow(); }
+    std::optional<Frame> runTurn(std::int64_t ns) override {
+        PageWalk::advance(ns);
+        if (const auto deadline = walk.turns.runTurn())
+            return Frame{*deadline, walk.pixels.takeDirty()};
+        return std::nullopt;
+    }
+    Frame stop() override { return {nowNs(), walk.pixels.takeDirty()}; }
+    const std::uint32_t* picture() const override { return walk.pixels.words(); }
+
+private:
+    PageWalk& walk;
 };
 
-// A recording of the page: its file, its encoder, and the picture it is given, which the page
-// writes the changed rows into before each frame.
+// A recording of the page: its file, its recorder, and the picture it is given, which the page
+// writes the changed rows into before each frame; or, made on the simulated clock, the walk it
+// runs.
 struct Recording {
+    Recording(const FileFormatName& format, const AnimationCanvas& canvas, Pace pace)
+        : recorder(file, format, canvas, pace) {}
+
     MemoryFile file;
-    std::unique_ptr<AnimationEncoder> encoder;
+    WalkRecorder recorder;
     std::vector<std::uint32_t> picture =
         std::vector<std::uint32_t>(static_cast<std::size_t>(Raster::width) * Raster::height);
-    std::string problem;
-    bool cutShort = false;
-    std::int64_t heldNs = 0;
-    Simulated simulated;
+    std::optional<SimulatedPageWalk> walk;
+    std::optional<SimulatedRecording> simulated;
+    std::int64_t askedNs = 0;
+    std::string said;
 };
 
 std::unique_ptr<Recording> recording;
@@ -58,17 +75,10 @@ std::unique_ptr<Recording> recording;
 bool begin(int format, int zoom, int background, const WalkState& walk, int passesPerSecond,
            Pace pace) {
     if (format < 0 || format >= static_cast<int>(animationFormats.size())) return false;
-    recording = std::make_unique<Recording>();
     const AnimationCanvas canvas = walkCanvas(walk, background, zoom, passesPerSecond);
-    recording->encoder = animationFormats[static_cast<std::size_t>(format)].makeEncoder(
-        recording->file, canvas, pace);
-    recording->encoder->limitTo(largestRecordingBytes);
+    recording = std::make_unique<Recording>(animationFormats[static_cast<std::size_t>(format)],
+                                            canvas, pace);
     return true;
-}
-
-bool failed() {
-    recording->problem = recording->encoder->error();
-    return false;
 }
 
 } // namespace
@@ -92,9 +102,7 @@ EMSCRIPTEN_KEEPALIVE int recordingMake(int format, int zoom, int background, int
 // Starts the recording from the picture written into recordingPicture(), shown from the time
 // given.
 EMSCRIPTEN_KEEPALIVE int recordingStart(double timeNs) {
-    return recording->encoder->start(recording->picture.data(),
-                                     static_cast<std::int64_t>(timeNs)) ||
-           failed();
+    return recording->recorder.start(recording->picture.data(), static_cast<std::int64_t>(timeNs));
 }
 
 // The recording's picture, 320 x 200 words, for the page to write each frame's changes into.
@@ -102,79 +110,56 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* recordingPicture() {
     return recording->picture.data();
 }
 
-// The picture as shown from the time given, changed only within the box; false when it could
-// not be taken. Once the file would pass its limit, recordingFull() says so.
+// The picture as shown from the time given, changed only within the box: 1 while the recording
+// goes on, 2 once a limit has ended it with its file whole, 0 when it could not be written.
 EMSCRIPTEN_KEEPALIVE int recordingShow(int left, int top, int right, int bottom, double timeNs) {
-    return recording->encoder->show(recording->picture.data(), {left, top, right, bottom},
-                                    static_cast<std::int64_t>(timeNs)) ||
-           failed();
-}
-
-EMSCRIPTEN_KEEPALIVE int recordingFull() {
-    return recording->encoder->full();
+    WalkRecorder& recorder = recording->recorder;
+    if (!recorder.show(recording->picture.data(), {left, top, right, bottom},
+                       static_cast<std::int64_t>(timeNs)))
+        return 0;
+    return recorder.running() ? 1 : 2;
 }
 
 // Ends the recording at the time given with the picture as it stands; the file is then whole.
 EMSCRIPTEN_KEEPALIVE int recordingFinish(double timeNs) {
-    const bool finished =
-        recording->encoder->finish(recording->picture.data(), static_cast<std::int64_t>(timeNs));
-    recording->heldNs = recording->encoder->heldNs();
-    return finished || failed();
+    return recording->recorder.finish(recording->picture.data(), static_cast<std::int64_t>(timeNs));
 }
 
-// Begins recording seconds of the page's walk, made on the simulated clock, as a run without a
-// display does: at 60 frames a second, the clock a millisecond on between turns, each frame kept,
-// so that the file is the program's, byte for byte. recordingOfSecondsRun makes it a slice at a
-// time. False when it could not be begun.
+// Begins recording seconds of the page's walk on the simulated clock, as a run without a display
+// does, so that the file is the program's, byte for byte; recordingOfSecondsRun makes it a slice
+// at a time. False when it could not be begun.
 EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background, double seconds) {
     PageWalk& walk = pageWalk();
     if (!begin(format, zoom, background, walk.state, walk.turns.schedule().passRate(),
                Pace::simulated))
         return 0;
-    Simulated& run = recording->simulated;
-    run.startNs = run.lastNs = PageWalk::simulatedNow();
-    run.askedNs = static_cast<std::int64_t>(seconds * 1e9);
-    if (!recording->encoder->start(walk.pixels.words(), run.startNs)) return failed();
+    if (!recording->recorder.start(walk.pixels.words(), PageWalk::simulatedNow())) return 0;
     FrameSchedule& schedule = walk.turns.schedule();
     schedule.setFrameInterval(FrameSchedule::sixtyAFrameNs);
     schedule.start(schedule.passRate());
+    recording->askedNs = static_cast<std::int64_t>(seconds * 1e9);
+    recording->walk.emplace(walk);
+    recording->simulated.emplace(recording->recorder, *recording->walk, recording->askedNs);
     return 1;
 }
 
 // Makes up to this many more seconds of the recording begun: 1 while there is more to make, 2
-// once the file is whole, 0 when it could not be written. recordingCutShort() then says whether a
-// limit ended it before its time.
+// once the file is whole, 0 when it could not be written.
 EMSCRIPTEN_KEEPALIVE int recordingOfSecondsRun(double seconds) {
-    PageWalk& walk = pageWalk();
-    AnimationEncoder& encoder = *recording->encoder;
-    Simulated& run = recording->simulated;
-    const std::int64_t end = run.startNs + run.askedNs;
-    const std::int64_t sliceEnd =
-        std::min(end, PageWalk::simulatedNow() + static_cast<std::int64_t>(seconds * 1e9));
-    const auto show = [&](std::int64_t deadline) {
-        run.lastNs = std::max(run.lastNs, deadline);
-        if (!encoder.show(walk.pixels.words(), walk.pixels.takeDirty(), run.lastNs)) return false;
-        run.limited = run.lastNs - run.startNs >= longestRecordingNs || encoder.full();
-        return true;
-    };
-    while (PageWalk::simulatedNow() < sliceEnd && !run.limited) {
-        PageWalk::advance(FrameSchedule::simulatedTurnNs);
-        if (const auto deadline = walk.turns.runTurn(); deadline && !show(*deadline))
-            return failed();
+    switch (recording->simulated->run(static_cast<std::int64_t>(seconds * 1e9))) {
+    case SimulatedRecording::State::going:
+        return 1;
+    case SimulatedRecording::State::made:
+        return 2;
+    case SimulatedRecording::State::failed:
+        break;
     }
-    if (PageWalk::simulatedNow() < end && !run.limited) return 1;
-    // Stopping shows the walk as it stands once more.
-    if (!run.limited && !show(PageWalk::simulatedNow())) return failed();
-    const std::int64_t endNs = std::max(run.lastNs, PageWalk::simulatedNow());
-    if (!encoder.finish(walk.pixels.words(), endNs)) return failed();
-    recording->heldNs = encoder.full() ? encoder.heldNs() : endNs - run.startNs;
-    recording->cutShort = (run.limited || encoder.full()) && recording->heldNs < run.askedNs;
-    return 2;
+    return 0;
 }
 
 // The simulated seconds recorded so far.
 EMSCRIPTEN_KEEPALIVE double recordingOfSecondsDone() {
-    return static_cast<double>(PageWalk::simulatedNow() - recording->simulated.startNs) / 1e9;
+    return static_cast<double>(recording->simulated->doneNs()) / 1e9;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* recordingBytes() {
@@ -186,15 +171,28 @@ EMSCRIPTEN_KEEPALIVE double recordingSize() {
 }
 
 EMSCRIPTEN_KEEPALIVE double recordingHeldSeconds() {
-    return static_cast<double>(recording->heldNs) / 1e9;
+    return static_cast<double>(recording->recorder.recordedNs(0)) / 1e9;
 }
 
-EMSCRIPTEN_KEEPALIVE int recordingCutShort() {
-    return recording->cutShort;
+// What the user is told of the file made under the name, when more than its name and size: that
+// a limit ended it, or that pictures were merged. Empty otherwise.
+EMSCRIPTEN_KEEPALIVE const char* recordingSaid(const char* name) {
+    const WalkRecorder& recorder = recording->recorder;
+    std::string& said = recording->said;
+    if (recording->simulated && recorder.cutShort(recording->askedNs))
+        said = std::string(name) + ": " +
+               recorder.cutShortSaid(static_cast<double>(recording->askedNs) / 1e9);
+    else if (!recording->simulated && recorder.limitReached() != WalkRecorder::Limit::none)
+        said = recorder.limitSaid(name);
+    else if (recorder.framesMerged() > 0)
+        said = recorder.mergedSaid(name);
+    else
+        said.clear();
+    return said.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* recordingProblem() {
-    return recording->problem.c_str();
+    return recording ? recording->recorder.problem().c_str() : "the format is not known";
 }
 
 // Lets the recording and its file go.

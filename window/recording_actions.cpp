@@ -1,7 +1,8 @@
 #include "window/recording_actions.h"
 
 #include "record/animation_recording.h"
-#include "record/file_formats.h"
+#include "record/encoding/pace.h"
+#include "record/recorder/file_formats.h"
 #include "session/walk_session.h"
 #include "walk/raster.h"
 #include "window/save_dialogs.h"
@@ -50,8 +51,11 @@ void RecordingActions::toggle() {
 
 bool RecordingActions::recordTo(const QString& path) {
     if (isRecording()) return false;
-    auto started = std::make_unique<AnimationRecording>(path, session);
-    if (!started->start()) {
+    const AnimationCanvas canvas =
+        walkCanvas(session.walkState(), session.background(), session.zoom(), session.speed());
+    auto started = std::make_unique<AnimationRecording>(
+        path, canvas, session.realTime() ? Pace::realTime : Pace::simulated);
+    if (!started->start(session.raster().words(), session.now())) {
         showRecordFailure(window, "The animation could not be recorded to “%1”.", path,
                           started->problem());
         return false;
@@ -59,6 +63,7 @@ bool RecordingActions::recordTo(const QString& path) {
     recording = std::move(started);
     connect(recording.get(), &AnimationRecording::stoppedByItself, this,
             &RecordingActions::sayWhyItStopped);
+    connect(&session, &WalkSession::frameShown, this, &RecordingActions::recordFrame);
     session.setSaveFolder(QFileInfo(path).absolutePath());
     clock.start();
     emit recordingChanged(true);
@@ -69,11 +74,12 @@ bool RecordingActions::recordTo(const QString& path) {
 bool RecordingActions::stopRecording() {
     if (!isRecording()) return false;
     clock.stop();
-    const bool made = recording->finish();
+    disconnect(&session, &WalkSession::frameShown, this, &RecordingActions::recordFrame);
+    const bool made = recording->finish(session.raster().words(), session.now());
     if (!made)
         showRecordFailure(window, "The animation could not be saved to “%1”.", recording->path(),
                           recording->problem());
-    else if (recording->framesMerged() > 0)
+    else if (recording->recorder().framesMerged() > 0)
         sayFramesMerged();
     recording.reset();
     emit recordingChanged(false);
@@ -84,29 +90,21 @@ bool RecordingActions::stopRecording() {
 void RecordingActions::sayFramesMerged() {
     showFileMessage(window, "recordMergedMessage", QMessageBox::Information,
                     QStringLiteral("Record Animation"),
-                    QStringLiteral("The animation is saved in “%1”, but the machine could not "
-                                   "encode it as fast as the walk ran: %2 of its %3 pictures "
-                                   "were merged into the next.")
-                        .arg(QDir::toNativeSeparators(recording->path()))
-                        .arg(recording->framesMerged())
-                        .arg(recording->framesShown()),
+                    QString::fromStdString(recording->recorder().mergedSaid(
+                        QDir::toNativeSeparators(recording->path()).toStdString())),
                     {});
 }
 
 // A limit was reached, with the file kept, or a write failed, with nothing left behind.
 void RecordingActions::sayWhyItStopped(bool complete) {
     clock.stop();
+    disconnect(&session, &WalkSession::frameShown, this, &RecordingActions::recordFrame);
     if (complete)
-        showFileMessage(
-            window, "recordLimitMessage", QMessageBox::Information,
-            QStringLiteral("Record Animation"),
-            QStringLiteral("Recording stopped at its limit of %1; the animation of "
-                           "%2:%3 is saved in “%4”.")
-                .arg(recording->limitName())
-                .arg(recording->recordedNs() / 60'000'000'000)
-                .arg(recording->recordedNs() / 1'000'000'000 % 60, 2, 10, QLatin1Char('0'))
-                .arg(QDir::toNativeSeparators(recording->path())),
-            {});
+        showFileMessage(window, "recordLimitMessage", QMessageBox::Information,
+                        QStringLiteral("Record Animation"),
+                        QString::fromStdString(recording->recorder().limitSaid(
+                            QDir::toNativeSeparators(recording->path()).toStdString())),
+                        {});
     else
         showRecordFailure(window, "Recording stopped: “%1” could not be written.",
                           recording->path(), recording->problem());
@@ -114,6 +112,12 @@ void RecordingActions::sayWhyItStopped(bool complete) {
     emit recordingChanged(false);
 }
 
+void RecordingActions::recordFrame(const WalkFrame& frame) {
+    recording->recordFrame(frame.raster.words(), frame.changed, frame.deadlineNs);
+}
+
 void RecordingActions::tick() {
-    if (recording) emit secondsRecorded(static_cast<int>(recording->recordedNs() / 1'000'000'000));
+    if (recording)
+        emit secondsRecorded(
+            static_cast<int>(recording->recorder().recordedNs(session.now()) / 1'000'000'000));
 }

@@ -7,11 +7,11 @@
 class AnimationRecording;
 class QWidget;
 class WalkSession;
+struct WalkFrame;
 
 // Recording the walk as an animated GIF or WebP through the standard save dialog, at the
-// window's zoom, and stopping it. The
-// walk never waits: the dialog and any message are window-modal, and frames are written as the
-// loop shows them.
+// window's zoom, and stopping it. The walk never waits: the dialog and any message are
+// window-modal, and frames are written as the loop shows them.
 class RecordingActions final : public QObject {
     Q_OBJECT
 
@@ -43,6 +43,8 @@ private:
     void sayWhyItStopped(bool complete);
     // Says that pictures were merged because the encoder was behind, and how many.
     void sayFramesMerged();
+    // Gives the frame the session shows to the recording.
+    void recordFrame(const WalkFrame& frame);
     void tick();
 
     WalkSession& session;

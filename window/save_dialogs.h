@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/file_formats.h"
+#include "record/recorder/file_formats.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "record/file_formats.h"
+#include "record/recorder/file_formats.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,8 @@
 #include "design/backgrounds.h"
+#include "design/limits.h"
 #include "design/options.h"
 #include "record/animation_recording.h"
+#include "record/encoding/pace.h"
 #include "record/picture_file.h"
 #include "record/target_file.h"
 #include "session/walk_session.h"
@@ -23,6 +25,29 @@
 namespace {
 
 constexpr std::int64_t second = 1'000'000'000;
+
+// A recording of the frames the session shows, into a file, as the window makes one.
+class SessionRecording {
+public:
+    SessionRecording(const QString& path, WalkSession& session)
+        : session(session)
+        , file(path,
+               walkCanvas(session.walkState(), session.background(), session.zoom(),
+                          session.speed()),
+               session.realTime() ? Pace::realTime : Pace::simulated) {
+        QObject::connect(&session, &WalkSession::frameShown, &file, [this](const WalkFrame& frame) {
+            file.recordFrame(frame.raster.words(), frame.changed, frame.deadlineNs);
+        });
+    }
+
+    bool start() { return file.start(session.raster().words(), session.now()); }
+    bool finish() { return file.finish(session.raster().words(), session.now()); }
+    bool running() const { return file.running(); }
+    const QString& problem() const { return file.problem(); }
+
+    WalkSession& session;
+    AnimationRecording file;
+};
 
 // A session on a clock the test moves, whose walk repeats itself from run to run, with a folder
 // to record into and no window.
@@ -59,7 +84,7 @@ protected:
 // on the picture at Stop.
 TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
     session.setSpeed(20);
-    AnimationRecording recording(folder.filePath("crawl.gif"), session);
+    SessionRecording recording(folder.filePath("crawl.gif"), session);
     ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
     session.setRunning(true);
     advance(10 * second);
@@ -81,18 +106,20 @@ TEST_F(RecordingTest, TenSecondsOfDotsAtCrawlMakeASmallFile) {
 TEST_F(RecordingTest, TenMinutesEndTheRecordingWithTheFileKept) {
     session.setSpeed(20);
     session.setRunning(true);
-    AnimationRecording recording(folder.filePath("long.webp"), session);
+    SessionRecording recording(folder.filePath("long.webp"), session);
     std::vector<bool> stops;
-    QObject::connect(&recording, &AnimationRecording::stoppedByItself,
+    QObject::connect(&recording.file, &AnimationRecording::stoppedByItself,
                      [&](bool complete) { stops.push_back(complete); });
     ASSERT_TRUE(recording.start());
-    advance(AnimationRecording::longestNs - second);
+    advance(longestRecordingNs - second);
     EXPECT_TRUE(recording.running());
     advance(2 * second);
     EXPECT_FALSE(recording.running());
     EXPECT_EQ(stops, std::vector{true});
-    EXPECT_EQ(recording.limitReached(), AnimationRecording::Limit::length);
-    EXPECT_EQ(recording.limitName(), "ten minutes");
+    EXPECT_EQ(recording.file.recorder().limitReached(), WalkRecorder::Limit::length);
+    EXPECT_EQ(recording.file.recorder().limitSaid("long.webp"),
+              "Recording stopped at its limit of ten minutes; the animation of 10:00 is saved in "
+              "\u201clong.webp\u201d.");
     EXPECT_TRUE(recording.finish()) << "a finished recording is finished again";
     WebpReader webp(contentsOf(folder.filePath("long.webp")));
     ASSERT_TRUE(webp.valid());
@@ -106,7 +133,7 @@ TEST_F(RecordingTest, ARecordingAtAZoomIsThePictureInExactBlocks) {
     session.setSpeed(200);
     session.setZoom(2);
     for (const char* name : {"zoomed.gif", "zoomed.webp"}) {
-        AnimationRecording recording(folder.filePath(name), session);
+        SessionRecording recording(folder.filePath(name), session);
         ASSERT_TRUE(recording.start()) << name;
         session.setRunning(true);
         advance(2 * second);
@@ -139,7 +166,7 @@ TEST_F(RecordingTest, AWebpIsShownOnTheSurfacesBackground) {
     for (const int background : {1, 2, 9}) {
         session.setBackground(background);
         const QString path = folder.filePath(QStringLiteral("on%1.webp").arg(background));
-        AnimationRecording recording(path, session);
+        SessionRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << background;
         advance(second / 2);
         ASSERT_TRUE(recording.finish()) << background;
@@ -158,7 +185,7 @@ TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
          {std::pair{"pipe.gif", "It is not a regular file"},
           std::pair{"walk.bmp", "Its name does not end in .gif or .webp"},
           std::pair{"missing/walk.webp", "No such file or directory"}}) {
-        AnimationRecording recording(folder.filePath(name), session);
+        SessionRecording recording(folder.filePath(name), session);
         EXPECT_FALSE(recording.start()) << name;
         EXPECT_EQ(recording.problem().toStdString(), reason);
     }
@@ -172,7 +199,7 @@ TEST_F(RecordingTest, AFullDiskStopsItWithItsReasonAndABadTargetStartsNothing) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("the old animation");
         }
-        AnimationRecording recording(path, session);
+        SessionRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << name;
         for (int i = 0; i < 200 && recording.running(); ++i)
             advance(second / 10);
@@ -196,7 +223,7 @@ TEST_F(RecordingTest, TheBackgroundNeverWidensTheCodesOfTheMarksOverIt) {
     session.choose(*choiceOf(groupOf(Setting::mark), codeOf(Mark::line)));
     session.setBackground(purple);
     session.setSpeed(20);
-    AnimationRecording recording(folder.filePath("lines.gif"), session);
+    SessionRecording recording(folder.filePath("lines.gif"), session);
     ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
     session.setRunning(true);
     advance(10 * second);
@@ -249,7 +276,7 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
         session.setBackground(test.background);
         session.setSpeed(test.speed);
         const QString path = folder.filePath(QStringLiteral("table%1.gif").arg(run++));
-        AnimationRecording recording(path, session);
+        SessionRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
         session.setRunning(true);
         advance(second);
@@ -297,7 +324,7 @@ TEST_F(RecordingTest, ATargetThatChangedWhileItRanIsLeftAsItIs) {
     session.setRunning(true);
     for (const Case& c : cases) {
         const QString path = folder.filePath(QString::fromLatin1(c.name));
-        AnimationRecording recording(path, session);
+        SessionRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << c.name;
         advance(second / 4);
         ASSERT_TRUE(c.change(path)) << c.name;
@@ -313,7 +340,7 @@ TEST_F(RecordingTest, ATargetThatChangedWhileItRanIsLeftAsItIs) {
     EXPECT_EQ(contentsOf(elsewhere), std::vector<std::uint8_t>(untouched.begin(), untouched.end()));
     const QString link = folder.filePath("kept-link.gif");
     ASSERT_TRUE(QFile::link(elsewhere, link));
-    AnimationRecording through(link, session);
+    SessionRecording through(link, session);
     ASSERT_TRUE(through.start());
     advance(second / 4);
     ASSERT_TRUE(through.finish()) << through.problem().toStdString();

@@ -400,6 +400,26 @@ class Page(Driving, unittest.TestCase):
         made.seek(made.n_frames - 1)
         self.assertEqual(made.size, (320, 200))
 
+    def test_a_live_recording_stops_at_ten_minutes_with_the_programs_message(self):
+        # The page's worker fed frames of a walk's clock ten minutes on, as the page feeds it.
+        self.open("?speed=slow")
+        said = self.driver.execute_async_script("""
+            const done = arguments[0];
+            const worker = new Worker("./worker.js", { type: "module" });
+            worker.onmessage = ({ data }) => done(data.type === "file"
+                ? { said: data.said, seconds: data.seconds, size: data.bytes.length } : data);
+            const picture = new Uint32Array(320 * 200).fill(0xFF000000);
+            worker.postMessage({ type: "begin", format: "gif", name: "morvane.gif", zoom: 1,
+              background: 1, colours: 1, refresh: 3, speed: 200, picture, timeNs: 0 });
+            for (let s = 1; s <= 610; ++s)
+              worker.postMessage({ type: "frame", box: [s % 320, 0, s % 320 + 1, 1],
+                rows: new Uint32Array([0xFFFFFFFF - s]), timeNs: s * 1e9 });
+            worker.postMessage({ type: "finish", timeNs: 700e9 });""")
+        self.assertEqual(said.get("said", said), "Recording stopped at its limit of ten minutes; the animation "
+                                       "of 10:00 is saved in \u201cmorvane.gif\u201d.")
+        self.assertEqual(said["seconds"], 600)
+        self.assertGreater(said["size"], 0)
+
     @unittest.skipIf(ENGINE == "webkit", "WebKit has no ImageDecoder")
     def test_the_browser_shows_every_frame_of_a_recorded_gif_as_pil_does(self):
         # Chromium's own GIF decoder, frame by frame, against PIL's: large frames whose LZW

@@ -1,3 +1,4 @@
+#include "design/limits.h"
 #include "design/version.h"
 #include "record/animation_recording.h"
 #include "support/file_contents.h"
@@ -135,7 +136,7 @@ TEST_F(RecordingTest, TenMinutesEndTheRecordingWithAMessageThatNamesTheLimit) {
     action("mnuSpeedCrawl").trigger();
     press();
     ASSERT_TRUE(recordings().recordTo(folder.filePath("long.gif")));
-    advance(AnimationRecording::longestNs - second);
+    advance(longestRecordingNs - second);
     EXPECT_TRUE(recordings().isRecording());
     advance(2 * second);
     EXPECT_FALSE(recordings().isRecording());

@@ -367,9 +367,10 @@ const recording = {
     this.live = format;
     this.started = performance.now();
     const picture = rasterWords().slice();
-    this.worker.postMessage({ type: "begin", format, zoom: walk.zoom, background: walk.background,
-      colours: core._walkCode(colours.setting), refresh: core._walkCode(refresh.setting), speed: walk.speed,
-      picture, timeNs: core._walkNow() }, [picture.buffer]);
+    this.worker.postMessage({ type: "begin", format, name: `morvane.${format}`, zoom: walk.zoom,
+      background: walk.background, colours: core._walkCode(colours.setting),
+      refresh: core._walkCode(refresh.setting), speed: walk.speed, picture, timeNs: core._walkNow() },
+    [picture.buffer]);
     this.showTime();
     this.timer = setInterval(() => this.showTime(), 1000);
     for (const f of ["gif", "webp"]) enable(`mnuRecord${f.toUpperCase() === "GIF" ? "Gif" : "Webp"}`, f === format);
@@ -385,13 +386,18 @@ const recording = {
   },
   stop() {
     const format = this.live;
+    this.ended();
+    this.worker.postMessage({ type: "finish", timeNs: core._walkNow() });
+    say(`Finishing morvane.${format}…`);
+  },
+  // The menu as it is with no recording under way.
+  ended() {
+    const format = this.live;
     this.live = null;
     clearInterval(this.timer);
-    this.worker.postMessage({ type: "finish", timeNs: core._walkNow(), name: `morvane.${format}` });
     rename(recordItemOf(format), format === "gif" ? "Record GIF" : "Record WebP");
     enable("mnuRecordGif", true);
     enable("mnuRecordWebp", true);
-    say(`Finishing morvane.${format}…`);
   },
   showTime() {
     const seconds = Math.floor((performance.now() - this.started) / 1000);
@@ -406,14 +412,11 @@ function recordItemOf(format) {
 function makeWorker() {
   const worker = new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
   worker.onmessage = ({ data }) => {
-    if (data.type === "full" && recording.live) {
-      recording.stop();
-    } else if (data.type === "file") {
+    if (data.type === "file") {
+      // A limit may have ended the recording under way.
+      if (recording.live) recording.ended();
       download(data.bytes, data.name, data.name.endsWith(".gif") ? "image/gif" : "image/webp");
-      const held = data.seconds.toFixed(1);
-      say(data.cutShort
-        ? `${data.name}: the recording stopped at its limit of 200 MB; the file holds ${held} of the ${recipe.record?.seconds ?? held} seconds asked for.`
-        : `Saved ${data.name}: ${held} seconds, ${data.bytes.length} bytes`);
+      say(data.said || `Saved ${data.name}: ${data.seconds.toFixed(1)} seconds, ${data.bytes.length} bytes`);
       document.body.dataset.recorded = data.name;
       longWork.stopping = null;
     } else if (data.type === "progress") {
@@ -423,6 +426,7 @@ function makeWorker() {
       say(`The recording of ${recipe.record.name} was stopped; nothing was saved.`);
       longWork.stopping = null;
     } else if (data.type === "failed") {
+      if (recording.live) recording.ended();
       longWork.stopping = null;
       say(`The recording could not be made: ${data.problem}`);
     }

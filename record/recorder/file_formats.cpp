@@ -1,4 +1,4 @@
-#include "record/file_formats.h"
+#include "record/recorder/file_formats.h"
 
 #include "design/backgrounds.h"
 #include "design/speeds.h"
