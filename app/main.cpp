@@ -8,6 +8,7 @@
 #include "app/simulated_clock.h"
 #include "design/options.h"
 #include "design/version.h"
+#include "record/encoding/released_memory.h"
 #include "screensaver/foreign_window.h"
 #include "session/walk_session.h"
 #include "window/full_screen_view.h"
@@ -82,6 +83,7 @@ void prepareToThrow() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    shareAllocatorArenas();
     prepareToThrow();
     printQtMessagesPrintable();
     QCoreApplication::setApplicationName(QStringLiteral("morvane"));

@@ -17,6 +17,7 @@
 #include "design/options.h"
 #include "design/speeds.h"
 #include "record/animation_recording.h"
+#include "record/encoding/released_memory.h"
 #include "session/walk_session.h"
 #include "window/full_screen_view.h"
 #include "window/main_window.h"
@@ -221,6 +222,7 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    shareAllocatorArenas();
     QApplication application(argc, argv);
     double seconds = 4.0;
     double pacedSeconds = 3.0;

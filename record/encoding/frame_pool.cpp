@@ -1,5 +1,6 @@
 #include "record/encoding/frame_pool.h"
 
+#include "record/encoding/encoder_threads.h"
 #include "record/encoding/out_of_memory.h"
 #include "record/encoding/released_memory.h"
 
@@ -8,7 +9,7 @@
 #include <cstring>
 #include <new>
 #include <sched.h>
-#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -33,15 +34,13 @@ FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     this->limits.heavyThreads = std::max(limits.heavyThreads, 1u);
     reason.reserve(reasonRoom);
     if (threads == everyCore) threads = usableCores();
-    workers.reserve(threads);
-    // A thread the system cannot make leaves the frames to those it made, or to the thread that
-    // gives them.
-    for (unsigned i = 0; i < threads; ++i) {
-        try {
-            workers.emplace_back(&FramePool::work, this, i < this->limits.heavyThreads);
-        } catch (const std::system_error&) {
-            break;
-        }
+    // A thread not to be had leaves the frames to those borrowed, or to the thread that gives
+    // them.
+    std::lock_guard guard(lock);
+    for (; threadCount < threads; ++threadCount) {
+        const bool takesHeavy = threadCount < this->limits.heavyThreads;
+        if (!EncoderThreads::shared().run([this, takesHeavy] { work(takesHeavy); })) break;
+        ++threadsWorking;
     }
 }
 
@@ -55,13 +54,14 @@ FramePool::~FramePool() {
     anyJob.notify_all();
     lightJob.notify_all();
     progress.notify_all();
-    for (std::thread& worker : workers)
-        worker.join();
+    std::unique_lock guard(lock);
+    threadLeft.wait(guard, [this] { return threadsWorking == 0; });
+    guard.unlock();
     returnFreedMemory();
 }
 
 bool FramePool::submit(std::unique_ptr<Job> job, std::uint64_t weight, bool waitForRoom) {
-    if (workers.empty()) return encodeHere(*job);
+    if (threadCount == 0) return encodeHere(*job);
     std::unique_lock guard(lock);
     progress.wait(guard, [&] {
         return !waitForRoom || failed || inFlight == 0 || inFlight + weight <= limits.inFlight;
@@ -136,7 +136,11 @@ void FramePool::work(bool takesHeavy) {
             return stopping || taskFor(takesHeavy) != tasks.end();
         });
         if (!takesHeavy) --idleLightThreads;
-        if (stopping) return;
+        if (stopping) {
+            --threadsWorking;
+            threadLeft.notify_all();
+            return;
+        }
         const auto next = taskFor(takesHeavy);
         Task task = std::move(*next);
         tasks.erase(next);

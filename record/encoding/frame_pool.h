@@ -11,13 +11,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Encodes an animation's frames on every core and hands their bytes on one at a time, in the
-// order the frames were given, whichever finished first; where no thread can be made, on the
-// thread that gives them. The frames in flight weigh no more than
-// a limit, so memory stays flat however long the animation: whoever gives a frame waits for room.
+// order the frames were given, whichever finished first; where no thread can be had, on the
+// thread that gives them. The frames in flight weigh no more than a limit, so memory stays flat
+// however long the animation: whoever gives a frame waits for room. The threads are the
+// process's encoder threads, borrowed for the pool's life.
 //
 // Each thread allocates in an arena of its own, which keeps the largest amount the thread ever
 // used. So heavy frames, which take much memory while they are encoded, go only to a few of the
@@ -45,8 +45,8 @@ public:
     // Threads enough for every core the process may use.
     static constexpr unsigned everyCore = UINT_MAX;
 
-    // Encodes on this many threads, within the limits; with none (asked for, or none the system
-    // could make), each frame is encoded and delivered on the thread that gives it.
+    // Encodes on this many threads, within the limits; with none (asked for, or none to be had),
+    // each frame is encoded and delivered on the thread that gives it.
     FramePool(Deliver deliver, Limits limits, unsigned threads = everyCore);
     ~FramePool();
     FramePool(const FramePool&) = delete;
@@ -108,5 +108,8 @@ private:
     static constexpr std::size_t reasonRoom = 256;
     std::string reason;
     std::atomic<bool> memoryRanOut = false;
-    std::vector<std::thread> workers;
+    // The threads borrowed, and how many of them still run the pool's loop.
+    unsigned threadCount = 0;
+    unsigned threadsWorking = 0;
+    std::condition_variable threadLeft;
 };

@@ -10,3 +10,9 @@ void returnFreedMemory() {
     malloc_trim(0);
 #endif
 }
+
+void shareAllocatorArenas() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}

@@ -1,3 +1,4 @@
+#include "record/encoding/encoder_threads.h"
 #include "record/encoding/frame_pool.h"
 
 #include <algorithm>
@@ -93,6 +94,35 @@ TEST(FramePool, DeliversEveryFrameInOrderWithinTheWeightLimit) {
             EXPECT_GT(mostEncoding.load(), 3u) << "the frames were never encoded at once";
         }
     }
+}
+
+// Pools one after another borrow the process's encoder threads, which outlive them, and two at
+// once have threads enough for both: no pool makes threads of its own.
+TEST(FramePool, PoolsBorrowTheProcessesThreadsWhichOutliveThem) {
+    const auto runPool = [](unsigned threads, int frames) {
+        Delivered delivered;
+        std::atomic<std::uint64_t> encoding = 0;
+        std::atomic<std::uint64_t> mostEncoding = 0;
+        FramePool pool(delivered.deliver(), {4, 1000, 1}, threads);
+        for (int number = 0; number < frames; ++number)
+            EXPECT_TRUE(
+                pool.submit(std::make_unique<NumberedJob>(number, 1, encoding, mostEncoding), 1));
+        EXPECT_TRUE(pool.drain());
+        return delivered.numbers.size();
+    };
+    EncoderThreads& threads = EncoderThreads::shared();
+    EXPECT_EQ(runPool(4, 20), 20u);
+    const std::size_t made = threads.count();
+    EXPECT_GE(made, 4u);
+    for (int round = 0; round < 20; ++round)
+        EXPECT_EQ(runPool(4, 20), 20u);
+    EXPECT_EQ(threads.count(), made) << "a pool made threads of its own";
+    {
+        Delivered delivered;
+        FramePool first(delivered.deliver(), {4, 1000, 1}, 4);
+        EXPECT_EQ(runPool(4, 20), 20u) << "a second pool beside the first had no threads";
+    }
+    EXPECT_LE(threads.count(), std::max<std::size_t>(made, 8));
 }
 
 // A delivery that fails stops the pool: the next submits and the drain say so, with the reason,
