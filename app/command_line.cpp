@@ -75,13 +75,6 @@ ValueOption valueOption(const char* name, const QString& valueName, const char* 
         valueName)};
 }
 
-// The seconds a recording takes, from the shortest to the longest: 0.1 to 600.
-QString secondsRange() {
-    return QStringLiteral("%1 to %2")
-        .arg(static_cast<double>(shortestRecordingNs) / 1e9)
-        .arg(static_cast<double>(longestRecordingNs) / 1e9);
-}
-
 // A window id in decimal or, after 0x, in hexadecimal.
 std::optional<quint64> windowIdFrom(const QString& id) {
     bool ok = false;
@@ -163,10 +156,10 @@ private:
         valued("recipe", "link",
                "Takes the options a page's link names (its address, or the part from ? on), as "
                "the page reads them: with --render, the picture the page showed.");
-    QCommandLineOption seconds{
-        text("seconds"),
-        QStringLiteral("How long --record records: %1, in decimals.").arg(secondsRange()),
-        text("s")};
+    QCommandLineOption seconds{text("seconds"),
+                               QStringLiteral("How long --record records: %1, in decimals.")
+                                   .arg(QString::fromStdString(recordingSecondsRange())),
+                               text("s")};
     QCommandLineOption seed{
         text("seed"),
         QStringLiteral("Makes the walk repeatable: it reseeds from n (0 to %1) plus the passes "

@@ -156,7 +156,7 @@ std::string downloadProblem(std::string_view name) {
     return "";
 }
 
-// The names of the speeds a recording takes: "fast, medium, slow or crawl", and Full's.
+// The names of the speeds a recording takes, the capped ones, and Full's.
 std::string cappedSpeedNames() {
     std::vector<std::string> names;
     for (const Speed& speed : speeds)
@@ -286,8 +286,7 @@ void Reader::readChanges() {
 }
 
 void Reader::readRecord() {
-    const std::string range =
-        secondsOf(shortestRecordingNs) + " to " + secondsOf(longestRecordingNs);
+    const std::string range = recordingSecondsRange();
     if (!has("seconds"))
         return refuse("--record needs --seconds: how long to record, " + range + ".");
     const std::string seconds = valueOf("seconds");
@@ -375,4 +374,8 @@ RecipeOptions optionsOfRecipe(std::string_view link) {
         recipe.given.push_back(std::move(option));
     }
     return recipe;
+}
+
+std::string recordingSecondsRange() {
+    return secondsOf(shortestRecordingNs) + " to " + secondsOf(longestRecordingNs);
 }

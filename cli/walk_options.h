@@ -59,6 +59,8 @@ std::span<const std::string_view> recipeOptionNames();
 // The values a setting's option takes (speed, zoom, refresh, spacing, colours, background), as
 // its message lists them; none for another name.
 std::vector<std::string> valueNamesOf(std::string_view option);
+// The seconds a recording may take, from the shortest to the longest, as the messages say them.
+std::string recordingSecondsRange();
 
 // Reads the walk's options, each given once, with the command line's checks and messages in one
 // order: the settings, then what goes with what, the seed, the render, its changes, the record.

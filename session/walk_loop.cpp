@@ -1,12 +1,14 @@
 #include "session/walk_loop.h"
 
+#include "design/frame_rate.h"
+
 #include <utility>
 
 WalkLoop::WalkLoop(WalkState& state, RandomSource& random, Raster& pixels,
                    FrameSchedule::Clock clock, QObject* parent)
     : QObject(parent)
-    , frameInterval([] { return FrameSchedule::sixtyAFrameNs; })
-    , turns(state, random, pixels, std::move(clock)) {
+    , frameInterval([] { return sixtyAFrameNs; })
+    , turns(state, random, pixels, std::move(clock), sixtyAFrameNs) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &WalkLoop::runTurn);

@@ -10,8 +10,9 @@ constexpr std::int64_t nsPerSecond = 1'000'000'000;
 
 } // namespace
 
-FrameSchedule::FrameSchedule(Clock clock)
-    : clock(std::move(clock)) {}
+FrameSchedule::FrameSchedule(Clock clock, std::int64_t frameIntervalNs)
+    : clock(std::move(clock))
+    , interval(frameIntervalNs) {}
 
 std::int64_t FrameSchedule::steadyClock() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

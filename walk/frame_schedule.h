@@ -18,17 +18,14 @@ class FrameSchedule final {
 public:
     using Clock = std::function<std::int64_t()>;
 
-    // A frame of a 60 Hz screen: 10^9 / 60, rounded down, as a window reads one off its screen.
-    static constexpr std::int64_t sixtyAFrameNs = 16'666'666;
-    // How far a run on simulated time moves its clock on between two turns.
-    static constexpr std::int64_t simulatedTurnNs = 1'000'000;
     static constexpr std::int64_t sliceNs = 4'000'000;
     // A capped turn late by more than this runs only this long's passes: the rest are dropped.
     static constexpr std::int64_t longestCatchUpNs = 250'000'000;
     // At full speed the clock is read once in this many passes, a few microseconds apart.
     static constexpr int passesBetweenClockReads = 64;
 
-    explicit FrameSchedule(Clock clock);
+    // Frames come frameIntervalNs apart until told otherwise.
+    FrameSchedule(Clock clock, std::int64_t frameIntervalNs);
     // Nanoseconds of the system's steady clock.
     static std::int64_t steadyClock();
 
@@ -71,7 +68,7 @@ private:
     std::int64_t takePassesDue(std::int64_t frameDeadline);
 
     Clock clock;
-    std::int64_t interval = sixtyAFrameNs;
+    std::int64_t interval;
     std::int64_t next = 0;
     int rate = 0;
     std::int64_t origin = 0;

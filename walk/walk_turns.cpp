@@ -5,11 +5,11 @@
 #include <utility>
 
 WalkTurns::WalkTurns(WalkState& state, RandomSource& random, Raster& pixels,
-                     FrameSchedule::Clock clock)
+                     FrameSchedule::Clock clock, std::int64_t frameIntervalNs)
     : state(state)
     , random(random)
     , pixels(pixels)
-    , frames(std::move(clock)) {}
+    , frames(std::move(clock), frameIntervalNs) {}
 
 // The passes of one turn run on a copy of the random source, stored back when they end: a copy
 // that lives here only stays in registers, where the shared one would be reloaded after every

@@ -15,8 +15,10 @@ struct WalkState;
 // is due after it.
 class WalkTurns final {
 public:
-    // State, random source and pixels outlive the turns.
-    WalkTurns(WalkState& state, RandomSource& random, Raster& pixels, FrameSchedule::Clock clock);
+    // State, random source and pixels outlive the turns; frames come frameIntervalNs apart until
+    // told otherwise.
+    WalkTurns(WalkState& state, RandomSource& random, Raster& pixels, FrameSchedule::Clock clock,
+              std::int64_t frameIntervalNs);
 
     FrameSchedule& schedule() { return frames; }
     const FrameSchedule& schedule() const { return frames; }

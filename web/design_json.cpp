@@ -1,11 +1,11 @@
 #include "design/backgrounds.h"
+#include "design/frame_rate.h"
 #include "design/layout.h"
 #include "design/limits.h"
 #include "design/menus.h"
 #include "design/options.h"
 #include "design/speeds.h"
 #include "design/zoom.h"
-#include "walk/frame_schedule.h"
 #include "walk/raster.h"
 
 #include <emscripten/emscripten.h>
@@ -85,7 +85,7 @@ std::string designJson() {
            ",\"standingText\":" + quoted(standingText) +
            ",\"positionColour\":" + std::to_string(positionTextColour) +
            ",\"largestPasses\":" + std::to_string(largestPasses) +
-           ",\"frameIntervalNs\":" + std::to_string(FrameSchedule::sixtyAFrameNs) +
+           ",\"frameIntervalNs\":" + std::to_string(sixtyAFrameNs) +
            ",\"menus\":{\"program\":" + menuOf(programMenu) +
            ",\"options\":" + menuOf(optionsMenu) + ",\"drawSettings\":" + menuOf(drawSettingsMenu) +
            ",\"background\":" + menuOf(backgroundMenu) + ",\"speed\":" + menuOf(speedMenu) +

@@ -1,3 +1,4 @@
+#include "design/frame_rate.h"
 #include "design/options.h"
 #include "design/speeds.h"
 #include "record/encoding/animation_output.h"
@@ -135,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int recordingOfSeconds(int format, int zoom, int background
         return 0;
     if (!recording->recorder.start(walk.pixels.words(), PageWalk::simulatedNow())) return 0;
     FrameSchedule& schedule = walk.turns.schedule();
-    schedule.setFrameInterval(FrameSchedule::sixtyAFrameNs);
+    schedule.setFrameInterval(sixtyAFrameNs);
     schedule.start(schedule.passRate());
     recording->askedNs = static_cast<std::int64_t>(seconds * 1e9);
     recording->walk.emplace(walk);

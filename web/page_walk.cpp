@@ -1,6 +1,7 @@
 #include "web/page_walk.h"
 
 #include "design/backgrounds.h"
+#include "design/frame_rate.h"
 #include "design/options.h"
 #include "design/speeds.h"
 
@@ -30,7 +31,8 @@ std::array<int, 4> lastChanged{};
 
 PageWalk::PageWalk(std::uint64_t seed, bool simulated)
     : random(RandomSource::seeded(seed))
-    , turns(state, random, pixels, simulated ? &PageWalk::simulatedNow : &browserNow) {
+    , turns(state, random, pixels, simulated ? &PageWalk::simulatedNow : &browserNow,
+            sixtyAFrameNs) {
     simulatedNs = 0;
     state.startUp(random);
 }

@@ -18,7 +18,7 @@ EncoderThreads::~EncoderThreads() {
         thread.join();
 }
 
-bool EncoderThreads::run(std::function<void()> loop) {
+bool EncoderThreads::run(std::function<void()> loop, std::function<void()> ended) {
     std::unique_lock guard(lock);
     if (idle <= waiting.size()) {
         try {
@@ -28,7 +28,7 @@ bool EncoderThreads::run(std::function<void()> loop) {
         }
         ++idle;
     }
-    waiting.push_back(std::move(loop));
+    waiting.push_back({std::move(loop), std::move(ended)});
     guard.unlock();
     given.notify_one();
     return true;
@@ -44,13 +44,16 @@ void EncoderThreads::serve() {
     while (true) {
         given.wait(guard, [this] { return quitting || !waiting.empty(); });
         if (waiting.empty()) return;
-        std::function<void()> loop = std::move(waiting.front());
+        Loop loop = std::move(waiting.front());
         waiting.pop_front();
         --idle;
         guard.unlock();
-        loop();
-        loop = nullptr;
+        loop.run();
         guard.lock();
         ++idle;
+        guard.unlock();
+        loop.ended();
+        loop = {};
+        guard.lock();
     }
 }

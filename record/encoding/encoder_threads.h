@@ -22,8 +22,9 @@ public:
     EncoderThreads& operator=(const EncoderThreads&) = delete;
 
     // Runs the loop on a thread that runs nothing else until it returns, an idle one or one made
-    // for it; false when none is idle and the system could make none.
-    bool run(std::function<void()> loop);
+    // for it, then ended once the thread is free for the next; false when none is idle and the
+    // system could make none.
+    bool run(std::function<void()> loop, std::function<void()> ended);
     // How many threads have been made.
     std::size_t count() const;
 
@@ -33,7 +34,11 @@ private:
 
     mutable std::mutex lock;
     std::condition_variable given;
-    std::deque<std::function<void()>> waiting;
+    struct Loop {
+        std::function<void()> run;
+        std::function<void()> ended;
+    };
+    std::deque<Loop> waiting;
     // The threads that run no loop.
     std::size_t idle = 0;
     bool quitting = false;

@@ -39,7 +39,9 @@ FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     std::lock_guard guard(lock);
     for (; threadCount < threads; ++threadCount) {
         const bool takesHeavy = threadCount < this->limits.heavyThreads;
-        if (!EncoderThreads::shared().run([this, takesHeavy] { work(takesHeavy); })) break;
+        if (!EncoderThreads::shared().run([this, takesHeavy] { work(takesHeavy); },
+                                          [this] { threadDone(); }))
+            break;
         ++threadsWorking;
     }
 }
@@ -136,11 +138,7 @@ void FramePool::work(bool takesHeavy) {
             return stopping || taskFor(takesHeavy) != tasks.end();
         });
         if (!takesHeavy) --idleLightThreads;
-        if (stopping) {
-            --threadsWorking;
-            threadLeft.notify_all();
-            return;
-        }
+        if (stopping) return;
         const auto next = taskFor(takesHeavy);
         Task task = std::move(*next);
         tasks.erase(next);
@@ -158,6 +156,12 @@ void FramePool::work(bool takesHeavy) {
         results[static_cast<std::size_t>(task.number - firstUndelivered)].bytes = std::move(bytes);
         deliverInOrder(guard);
     }
+}
+
+void FramePool::threadDone() {
+    std::lock_guard guard(lock);
+    --threadsWorking;
+    threadLeft.notify_all();
 }
 
 void FramePool::deliverInOrder(std::unique_lock<std::mutex>& guard) {

@@ -83,6 +83,8 @@ private:
     bool encodeHere(Job& job);
     // Encodes frames until the pool stops; the first few threads take heavy frames too.
     void work(bool takesHeavy);
+    // Counts a thread given back, once it has left the pool.
+    void threadDone();
     // The first task queued that the thread may take, or none.
     std::deque<Task>::iterator taskFor(bool takesHeavy);
     // Delivers the finished frames that are next in order, unless another thread is at it.

@@ -1,7 +1,7 @@
 #include "record/recorder/simulated_recording.h"
 
+#include "design/frame_rate.h"
 #include "record/recorder/walk_recorder.h"
-#include "walk/frame_schedule.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ SimulatedRecording::SimulatedRecording(WalkRecorder& recorder, SimulatedWalk& wa
 SimulatedRecording::State SimulatedRecording::run(std::int64_t sliceNs) {
     const std::int64_t sliceEnd = std::min(endNs, walk.nowNs() + sliceNs);
     while (walk.nowNs() < sliceEnd && recorder.running()) {
-        const auto frame = walk.runTurn(FrameSchedule::simulatedTurnNs);
+        const auto frame = walk.runTurn(simulatedTurnNs);
         if (frame && !recorder.show(walk.picture(), frame->changed, frame->deadlineNs))
             return State::failed;
     }

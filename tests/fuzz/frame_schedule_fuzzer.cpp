@@ -1,6 +1,7 @@
 // Any sequence of clock readings, forward, still or backward, at any speed and frame interval:
 // the schedule never sleeps a negative time, runs a bounded number of passes a turn, and shows
 // its frames in order.
+#include "design/frame_rate.h"
 #include "design/speeds.h"
 #include "fuzz/fuzz_check.h"
 #include "walk/frame_schedule.h"
@@ -36,12 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input = data + 2;
     left = size - 2;
     now = 1'000'000'000;
-    FrameSchedule schedule(&reading);
+    FrameSchedule schedule(&reading, sixtyAFrameNs);
     schedule.setFrameInterval(interval);
     schedule.start(rate);
     std::int64_t lastDeadline = INT64_MIN;
     for (int turn = 0; turn < 10'000 && left >= 2; ++turn) {
-        if (input[0] == 0xFF && left > 2) schedule.setPassRate(speeds[input[1] % speeds.size()].passesPerSecond);
+        if (input[0] == 0xFF && left > 2)
+            schedule.setPassRate(speeds[input[1] % speeds.size()].passesPerSecond);
         schedule.beginTurn();
         std::int64_t passes = 0;
         while (schedule.anotherPass() && passes <= 1'000'000)

@@ -73,7 +73,8 @@ TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame)
 // 2/100 s, and the delays add up to the recorded time, however soon after the last change the
 // recording ends.
 TEST(GifAnimation, DelaysAreTwoHundredthsAtSixtyChangesASecondAndAddUpToTheRecordedTime) {
-    const std::int64_t frameNs = 16'666'667;
+    // Sixty of them a little over a second.
+    const std::int64_t frameNs = 1'000'000'000 / 60 + 1;
     for (const std::int64_t endAfterNs :
          {std::int64_t{0}, 4 * ms, 10 * ms, 16 * ms, 25 * ms, 40 * ms}) {
         Recording recording;
@@ -292,7 +293,8 @@ TEST(GifAnimation, AWriteThatFailsIsReported) {
 // and ends on the last picture, exactly.
 TEST(GifAnimation, InRealTimeAFileOfMergedAndHurriedFramesEndsOnTheLastPicture) {
     constexpr int scale = 4;
-    const std::int64_t frameNs = 16'666'667;
+    // Sixty of them a little over a second.
+    const std::int64_t frameNs = 1'000'000'000 / 60 + 1;
     MemoryOutput output;
     GifAnimation animation(output, palette, 320, 200, scale, SIZE_MAX,
                            GifFrame::mostFramesPerSecond, Pace::realTime);

@@ -69,7 +69,8 @@ TEST(WebpAnimation, PicturesAreExactFromTheirMillisecondAndTheFileLoopsForEver) 
 // last one the picture at the end, and the durations add up to the recorded time.
 TEST(WebpAnimation, AtSixtyChangesASecondAFrameEverySixtyMillisecondsAddingUpToTheTime) {
     Recording recording;
-    const std::int64_t frameNs = 16'666'667;
+    // Sixty of them a little over a second.
+    const std::int64_t frameNs = 1'000'000'000 / 60 + 1;
     const int frameMs = WebpAnimation::shortestFrameMs;
     ASSERT_TRUE(recording.animation.start(marked(0).data(), 0));
     std::vector<std::vector<std::uint32_t>> shown{marked(0)};

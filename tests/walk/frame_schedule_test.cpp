@@ -1,3 +1,4 @@
+#include "design/frame_rate.h"
 #include "design/speeds.h"
 #include "walk/frame_schedule.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr std::int64_t frameNs = 16'666'666; // 60 frames a second, as the window rounds it
+constexpr std::int64_t frameNs = sixtyAFrameNs;
 constexpr std::int64_t second = 1'000'000'000;
 
 // A schedule on a clock that the test sets by hand.
@@ -41,7 +42,7 @@ struct Rig {
     }
 
     std::int64_t now;
-    FrameSchedule schedule{[this] { return now; }};
+    FrameSchedule schedule{[this] { return now; }, frameNs};
 };
 
 std::int64_t sum(const std::vector<std::int64_t>& values) {
@@ -120,7 +121,7 @@ TEST(FrameSchedule, FullSpeedSlicesEndAtTheFrameDeadlineOrAfterTheSliceAndNeverS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::int64_t now = 0;
-        FrameSchedule schedule([&] { return now += c.tick; });
+        FrameSchedule schedule([&] { return now += c.tick; }, frameNs);
         schedule.setFrameInterval(frameNs);
         schedule.start(fullSpeed);
         now = schedule.deadline() - frameNs + c.sinceStart;

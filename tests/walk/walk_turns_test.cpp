@@ -1,3 +1,4 @@
+#include "design/frame_rate.h"
 #include "walk/random_source.h"
 #include "walk/raster.h"
 #include "walk/walk_state.h"
@@ -17,7 +18,7 @@ struct Walk {
     WalkState state;
     RandomSource random{[] { return std::uint64_t{42}; }};
     Raster pixels;
-    WalkTurns turns{state, random, pixels, [this] { return clockNs += 1'000; }};
+    WalkTurns turns{state, random, pixels, [this] { return clockNs += 1'000; }, sixtyAFrameNs};
 };
 
 bool samePicture(const Raster& a, const Raster& b) {
@@ -57,7 +58,7 @@ struct SeededWalk {
     WalkState state;
     RandomSource random;
     Raster pixels;
-    WalkTurns turns{state, random, pixels, [this] { return clockNs; }};
+    WalkTurns turns{state, random, pixels, [this] { return clockNs; }, sixtyAFrameNs};
 };
 
 } // namespace
