@@ -19,10 +19,10 @@ void WalkSession::startUp() {
     walk.startUp(random);
     switch (purpose) {
     case Purpose::window:
-        setSpeed(kept.speed().value_or(fullSpeed));
+        setSpeed(preferences.speed().value_or(fullSpeed));
         break;
     case Purpose::screensaver:
-        setSpeed(kept.speed().value_or(slowSpeed));
+        setSpeed(preferences.speed().value_or(slowSpeed));
         break;
     case Purpose::recording:
         setSpeed(slowSpeed);
@@ -82,7 +82,7 @@ void WalkSession::setBackground(int choice) {
 
 void WalkSession::setSpeed(int passesPerSecond, Keeping keeping) {
     if (!speedOf(passesPerSecond)) return;
-    if (keeping == Keeping::remembered) sayIfNotKept(kept.setSpeed(passesPerSecond));
+    if (keeping == Keeping::remembered) sayIfNotKept(preferences.setSpeed(passesPerSecond));
     if (passesPerSecond == loop.passRate()) return;
     loop.setPassRate(passesPerSecond);
     emit speedChanged(passesPerSecond);
@@ -90,7 +90,7 @@ void WalkSession::setSpeed(int passesPerSecond, Keeping keeping) {
 
 void WalkSession::setZoom(int factor, Keeping keeping) {
     if (factor < smallestZoom || factor > largestZoom) return;
-    if (keeping == Keeping::remembered) sayIfNotKept(kept.setZoom(factor));
+    if (keeping == Keeping::remembered) sayIfNotKept(preferences.setZoom(factor));
     update(zoomFactor, factor, &WalkSession::zoomChanged);
 }
 
@@ -104,7 +104,7 @@ void WalkSession::setRunning(bool on) {
 }
 
 void WalkSession::setSaveFolder(const QString& folder) {
-    sayIfNotKept(kept.setSaveFolder(folder));
+    sayIfNotKept(preferences.setSaveFolder(folder));
 }
 
 void WalkSession::setFrameInterval(WalkLoop::FrameInterval interval) {

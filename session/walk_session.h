@@ -81,10 +81,10 @@ public:
     bool running() const { return loop.isRunning(); }
     const Raster& raster() const { return pixels; }
     const PositionText& position() const { return loop.positionText(); }
-    // The zoom kept from an earlier run, for a window to fit to its screen.
-    int keptZoom() const { return kept.zoom(); }
+    // The zoom remembered from an earlier run, for a window to fit to its screen.
+    int rememberedZoom() const { return preferences.zoom(); }
     // The folder of the last file saved, if it still exists.
-    QString saveFolder() const { return kept.saveFolder(); }
+    QString saveFolder() const { return preferences.saveFolder(); }
     // The loop's clock now, in nanoseconds, and whether it is the system's.
     qint64 now() const { return loop.now(); }
     bool realTime() const { return loop.realTime(); }
@@ -123,7 +123,7 @@ private:
     WalkState walk;
     RandomSource random;
     Raster pixels;
-    Preferences kept;
+    Preferences preferences;
     WalkLoop loop;
     Purpose purpose;
     int backgroundChoice = 1;

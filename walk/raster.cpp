@@ -69,12 +69,8 @@ void Raster::line(int x1, int y1, int x2, int y2, ColourValue colour) {
 }
 
 // Bresenham's line from the first end to the second, the pen at every point, each point found
-// from its number alone: Bresenham's line takes max(dx, dy) + 1 points, one a step of the major
-// axis, and at step i the minor axis has moved floor((2 i minor + major) / (2 major)) pixels,
-// which its error term works out a step at a time with a branch that is mispredicted at nearly
-// every step of the minor axis, at far more cost than the pen's stores. Where the pen stays
-// inside at both ends, and so all along, the division is a multiplication and nothing is
-// clipped; a line that leaves the area is clipped point by point.
+// from its number alone rather than by the error term's branch; a line inside the area at both
+// ends is not clipped (docs/design.md gives the arithmetic).
 void Raster::paintLine(int x1, int y1, int x2, int y2, std::uint32_t word) {
     touch(std::min(y1, y2), std::max(y1, y2) + penWidth);
     if (std::min(x1, x2) >= 0 && std::max(x1, x2) < width - 1 && std::min(y1, y2) >= 0 &&

@@ -77,7 +77,7 @@ MainWindow::MainWindow(WalkSession& session, QWidget* parent)
     load();
     buildMenu();
     layOut(session.zoom());
-    session.setZoom(fittingZoom(session.keptZoom()));
+    session.setZoom(fittingZoom(session.rememberedZoom()));
     connect(&session, &WalkSession::frameShown, this, &MainWindow::paintFrame);
 }
 

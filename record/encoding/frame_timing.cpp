@@ -12,7 +12,7 @@ FrameTiming::FrameTiming(int width, int height, std::int64_t unitNs, std::int64_
     , shortestLast(shortestLast)
     , frame(std::move(frame)) {
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (Kept* kept : {&pending, &held, &next})
+    for (Picture* kept : {&pending, &held, &next})
         kept->pixels.resize(count);
 }
 
@@ -27,7 +27,7 @@ void FrameTiming::start(const std::uint32_t* pixels, std::int64_t timeNs) {
 // A picture that differs from the one waiting (else from the pending one) nowhere in its box is
 // the same picture, and changes nothing.
 bool FrameTiming::show(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs) {
-    const Kept& latest = hasNext ? next : pending;
+    const Picture& latest = hasNext ? next : pending;
     const DirtyBox change = changedBox(pixels, latest.pixels.data(), width, changed);
     if (change.empty()) return true;
     const std::int64_t now = unitsSince(timeNs);

@@ -7,18 +7,10 @@
 #include <functional>
 #include <vector>
 
-// Which pictures of an animation stand as frames, and from when to when, in whole units of time
-// since the start (hundredths of a second for a GIF, milliseconds for a WebP).
-//
-// A frame lasts the shortest time at the least: a change sooner than that after the frame began
-// waits until that time is up and is shown from then, and a later change before then takes its
-// place. The newest frame, and the one before it, wait until the time each is shown for is
-// known, so that the last frame, should it come too soon before the end to stand alone, can take
-// the place of the one before it; the times then add up to the recorded time.
-//
-// Each picture comes with a box that holds every pixel in which it differs from the picture
-// before it, so that a picture is compared only there; each frame that stands goes with a box
-// that holds every pixel in which it differs from the frame that stood before it.
+// Which pictures of an animation become frames, and from when to when, in whole units of time
+// since the start (hundredths of a second for a GIF, milliseconds for a WebP): a frame lasts the
+// shortest time at the least, and the times add up to the recorded time. Each picture and each
+// frame comes with the box of its changes from the one before.
 class FrameTiming final {
 public:
     // A frame that stands, shown from since until until, with the box around its changes.
@@ -43,7 +35,7 @@ public:
 
 private:
     // A picture kept, with the box of its changes from the one kept before it.
-    struct Kept {
+    struct Picture {
         std::vector<std::uint32_t> pixels;
         DirtyBox changed;
     };
@@ -58,9 +50,9 @@ private:
     std::int64_t shortest;
     std::int64_t shortestLast;
     Frame frame;
-    Kept pending;
-    Kept held;
-    Kept next;
+    Picture pending;
+    Picture held;
+    Picture next;
     std::int64_t startNs = 0;
     std::int64_t pendingSince = 0;
     std::int64_t heldSince = 0;

@@ -21,7 +21,7 @@ PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height,
     , timing(width, height, timing.unitNs, timing.shortest, timing.shortestLast,
              [this](const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                     std::int64_t since,
-                    std::int64_t until) { return stand(picture, changed, since, until); }) {
+                    std::int64_t until) { return addFrame(picture, changed, since, until); }) {
     problem.reserve(problemRoom);
 }
 
@@ -133,8 +133,8 @@ bool PooledAnimation::deliver(const std::vector<std::uint8_t>& bytes, std::strin
     return true;
 }
 
-bool PooledAnimation::stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
-                            std::int64_t since, std::int64_t until) {
+bool PooledAnimation::addFrame(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+                               std::int64_t since, std::int64_t until) {
     DirtyBox box = differingBox(picture, changed);
     if (box.empty()) {
         waiting->until = until;
@@ -170,7 +170,7 @@ void PooledAnimation::restoreUnderWaiting(const std::vector<std::uint32_t>& pict
         showOnScreen(*waiting, waiting->now);
         return;
     }
-    waiting->restoredAfter = true;
+    waiting->restoreToPrevious = true;
     box = under;
 }
 

@@ -33,9 +33,9 @@ struct FrameChange {
     std::int64_t until = 0;
     // Whether the encoder is behind the walk in real time, so the frame is to cost less effort.
     bool hurried = false;
-    // Whether the frame gives way, once its time is up, to what was under it, on which the next
-    // frame is drawn: where the next picture is nearer that than this one.
-    bool restoredAfter = false;
+    // GIF's "restore to previous" disposal: once its time is up the frame gives way to what was
+    // under it, where the next picture is nearer that than this one.
+    bool restoreToPrevious = false;
 
     bool first() const { return before.empty(); }
 };
@@ -122,10 +122,10 @@ private:
     bool begin(const std::uint32_t* pixels, std::int64_t timeNs);
     bool take(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs);
     bool close(const std::uint32_t* pixels, const DirtyBox& changed, std::int64_t timeNs);
-    // A picture stands as a frame: its change, found within the box, waits for the next frame,
+    // Adds the picture as a frame: its change, found within the box, waits for the next frame,
     // and the frame before goes to the pool. A frame that changes nothing joins the one before.
-    bool stand(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
-               std::int64_t since, std::int64_t until);
+    bool addFrame(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
+                  std::int64_t since, std::int64_t until);
     // The box that differs between the picture and the one the frames show so far within the
     // box searched; the whole picture for the first frame.
     DirtyBox differingBox(const std::vector<std::uint32_t>& picture, const DirtyBox& searched);

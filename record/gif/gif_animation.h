@@ -10,15 +10,11 @@
 #include <memory>
 #include <vector>
 
-// An animated GIF of a picture: GIF89a, looping forever, an exact global palette, a first
-// frame of the whole picture, then frames of only the changed rectangle, each pixel a scale x
-// scale block; a frame gives way to the picture under it once its time is up where the next
-// picture is nearer that (where each pass clears the one before). Delays are whole hundredths
-// of a second with the remainder carried, so the playing time follows the recorded time to
-// within 1/100 s; a change less than 2/100 s after the frame before waits until those 2/100 s
-// are up, and a later change before then takes its place. The frames are encoded on every core
-// and written as they come. Pixels are 0xFFRRGGBB words, rows of width words; times are
-// nanoseconds on any clock.
+// An animated GIF89a of a picture, looping forever: an exact global colour table, a first frame
+// of the whole picture, then frames of the changed rectangle alone, each pixel a scale x scale
+// block, with delays in whole hundredths carried so that the playing time follows the recorded
+// time (docs/design.md says how the frames are chosen and coded). Pixels are 0xFFRRGGBB words;
+// times are nanoseconds on any clock.
 class GifAnimation final : public PooledAnimation {
 public:
     // The palette holds every colour the picture can show, 256 at most, the likeliest first:

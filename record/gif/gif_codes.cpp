@@ -26,22 +26,18 @@ bool GifCodes::addEither(const std::uint8_t* pixels, const std::uint8_t* others,
 
 template <bool either, bool lookingAhead>
 bool GifCodes::codeBoth(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count) {
-    const bool hadBeside = !beside.empty();
+    const bool wasDeferring = !deferring.empty();
     const std::size_t before = added;
     const bool going = code<either, lookingAhead>(pixels, others, count);
-    if (beside.empty()) return going;
-    const std::size_t from = hadBeside ? 0 : partedAt - before;
-    const bool besideGoing = beside.front().code<either, lookingAhead>(
+    if (deferring.empty()) return going;
+    const std::size_t from = wasDeferring ? 0 : partedAt - before;
+    const bool deferringGoing = deferring.front().code<either, lookingAhead>(
         pixels + from, either ? others + from : nullptr, count - from);
-    return going || besideGoing;
+    return going || deferringGoing;
 }
 
-// Greedy LZW, as every GIF encoder codes: the longest string in the table that the pixels go on
-// with is written as one code, and that string and the pixel after it become the next entry.
-// Where a pixel may be either of two, the string goes on with the first that it can, and a new
-// string begins with the first; looking ahead, the string goes on with the one whose string
-// then goes on with the pixel after, and a new string begins with the one that the pixel after
-// follows.
+// Greedy LZW, as every GIF encoder codes; a pixel that may be either of two takes the one its
+// string goes on with, looking a pixel ahead where asked.
 template <bool either, bool lookingAhead>
 bool GifCodes::code(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count) {
     for (std::size_t i = 0; i < count && !over; ++i) {
@@ -108,12 +104,12 @@ void GifCodes::endString(std::uint8_t after) {
     } else {
         everFull = true;
         if (full == FullTable::cleared) {
-            if (pixels && beside.empty() && nearTheEnd()) {
+            if (pixels && deferring.empty() && nearTheEnd()) {
                 GifCodes kept = *this;
-                kept.full = FullTable::kept;
+                kept.full = FullTable::deferredClear;
                 kept.pixels = 0;
                 kept.current = after;
-                beside.push_back(std::move(kept));
+                deferring.push_back(std::move(kept));
                 partedAt = added;
             }
             put(clearCode);
@@ -128,13 +124,13 @@ bool GifCodes::nearTheEnd() const {
     return left * lengthUnit <= codesNearTheEnd * recentLength;
 }
 
-const std::vector<std::uint8_t>& GifCodes::keptNearTheEnd() const {
+const std::vector<std::uint8_t>& GifCodes::deferredClearNearTheEnd() const {
     static const std::vector<std::uint8_t> none;
-    return beside.empty() ? none : beside.front().packed;
+    return deferring.empty() ? none : deferring.front().packed;
 }
 
 const std::vector<std::uint8_t>& GifCodes::finish() {
-    if (!beside.empty()) beside.front().finish();
+    if (!deferring.empty()) deferring.front().finish();
     if (current >= 0) put(current);
     put(endCode);
     if (bitsHeld > 0) packed.push_back(static_cast<std::uint8_t>(bitBuffer));

@@ -9,16 +9,13 @@
 // (a code's worth of bits in every frame, where most frames are a few bytes).
 class GifCodes final {
 public:
-    // What happens once the table of strings is full: it is emptied and learnt again, as
-    // giflib does, or kept to the end of the image, which pays where the image goes on as it
-    // began (dots on a plain background) and costs where it changes (lines across old ones).
-    enum class FullTable { cleared, kept };
+    // What happens once the code table is full: a clear code empties it to be learnt again, as
+    // giflib does, or the clear is deferred and the full table serves to the end of the image.
+    enum class FullTable { cleared, deferredClear };
 
     // Pixels are entries below 2^codeSize, 2 to 8 bits; past limit bytes, add() refuses more.
-    // Given the pixels of the whole image, a table that is emptied has its codes made beside it
-    // as well with the table kept from the first time it fills near the end of the image: where
-    // what is left would take fewer codes than codesNearTheEnd at the strings' recent length,
-    // learning the table again costs more than it saves.
+    // Given the pixels of the whole image, a cleared table's codes are made alongside with the
+    // clear deferred from the first time the table fills near the end of the image.
     GifCodes(int codeSize, FullTable full, std::size_t limit = SIZE_MAX, std::size_t pixels = 0);
 
     // Codes the pixels that follow those added before; false once the bytes pass the limit.
@@ -31,9 +28,9 @@ public:
     const std::vector<std::uint8_t>& finish();
     // Whether the table was ever full, so that what happens then made a difference.
     bool filled() const { return everFull; }
-    // After finish(), the codes with the table kept from the first time it filled near the end;
-    // empty where it never did, or past the limit.
-    const std::vector<std::uint8_t>& keptNearTheEnd() const;
+    // After finish(), the codes with the clear deferred from the first time the table filled
+    // near the end; empty where it never did, or past the limit.
+    const std::vector<std::uint8_t>& deferredClearNearTheEnd() const;
 
 private:
     static constexpr int largestCodeBits = 12;
@@ -47,7 +44,7 @@ private:
 
     template <bool either, bool lookingAhead>
     bool code(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count);
-    // Codes the pixels here and beside, where the codes beside began at the pixel given.
+    // Codes the pixels here and in the codes that defer the clear, from where they parted.
     template <bool either, bool lookingAhead>
     bool codeBoth(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t count);
     // Whether the string of the code goes on with either pixel.
@@ -73,9 +70,8 @@ private:
     std::size_t stringLength = 0;
     std::uint64_t recentLength = lengthUnit;
     bool everFull = false;
-    // The codes with the table kept, once they part from these, and the pixels added when they
-    // part.
-    std::vector<GifCodes> beside;
+    // The codes that defer the clear, once they part from these, and the pixels added then.
+    std::vector<GifCodes> deferring;
     std::size_t partedAt = 0;
     // next[code << codeSize | pixel]: the code of the string code + pixel, or noCode.
     std::vector<std::uint16_t> next;

@@ -70,8 +70,8 @@ GifFrame::Trial GifFrame::smallestOf(int atScale, Trial* first) const {
     Trial best;
     std::size_t smallest = SIZE_MAX;
     for (const Unchanged unchanged :
-         {Unchanged::mixedRuns, Unchanged::asTheyAre, Unchanged::eitherWayLookingAhead,
-          Unchanged::eitherWay, Unchanged::transparent, Unchanged::transparentAround}) {
+         {Unchanged::mixedRuns, Unchanged::asTheyAre, Unchanged::itselfOrTransparentLookingAhead,
+          Unchanged::itselfOrTransparent, Unchanged::transparent, Unchanged::transparentAround}) {
         Entries box = entriesFor(unchanged);
         if (smallest != SIZE_MAX && box.tableBytes() >= smallest) continue;
         const std::size_t limit = smallest == SIZE_MAX ? SIZE_MAX : smallest - box.tableBytes();
@@ -135,8 +135,8 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         box.entries = mixedRunsAt(1);
         break;
     case Unchanged::allTransparent:
-    case Unchanged::eitherWay:
-    case Unchanged::eitherWayLookingAhead:
+    case Unchanged::itselfOrTransparent:
+    case Unchanged::itselfOrTransparentLookingAhead:
         hide<Unchanged::allTransparent>(box.entries);
         break;
     }
@@ -176,8 +176,8 @@ std::vector<std::uint8_t> GifFrame::codesOf(const Entries& box, int scale,
     if (change.hurried || !filled) return best;
     if (!nearTheEnd.empty() && (best.empty() || nearTheEnd.size() < best.size()))
         best = std::move(nearTheEnd);
-    std::vector<std::uint8_t> kept =
-        codesWith(box, scale, best.empty() ? limit : best.size() - 1, GifCodes::FullTable::kept);
+    std::vector<std::uint8_t> kept = codesWith(box, scale, best.empty() ? limit : best.size() - 1,
+                                               GifCodes::FullTable::deferredClear);
     return kept.empty() ? best : kept;
 }
 
@@ -227,7 +227,7 @@ std::vector<std::uint8_t> GifFrame::codesWith(const Entries& box, int scale, std
     }
     std::vector<std::uint8_t> packed = codes.finish();
     if (filled) *filled = codes.filled();
-    if (nearTheEnd) *nearTheEnd = codes.keptNearTheEnd();
+    if (nearTheEnd) *nearTheEnd = codes.deferredClearNearTheEnd();
     return packed;
 }
 
@@ -289,8 +289,8 @@ bool GifFrame::write(const Entries& box, const std::vector<std::uint8_t>& codes,
     }
     const int delay = static_cast<int>(
         std::clamp<std::int64_t>(change.until - change.since, shortestDelayCs, 65535));
-    GraphicsControlBlock control{change.restoredAfter ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT, false,
-                                 delay,
+    GraphicsControlBlock control{change.restoreToPrevious ? DISPOSE_PREVIOUS : DISPOSE_DO_NOT,
+                                 false, delay,
                                  box.transparent >= 0 ? box.transparent : NO_TRANSPARENT_COLOR};
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());

@@ -35,15 +35,16 @@ public:
     static constexpr std::size_t trialPixelsPerSecond = 20 * largestPicturePixels;
 
 private:
-    // How the pixels that did not change are written: the either ways leave each to the
-    // compression; mixedRuns hides the runs of them that hold more than one entry.
+    // How the pixels that did not change are written: the itselfOrTransparent ways write each as
+    // itself or as the transparent entry, whichever its LZW string goes on with; mixedRuns hides
+    // the runs of them that hold more than one entry.
     enum class Unchanged {
         asTheyAre,
         transparent,
         transparentAround,
         allTransparent,
-        eitherWay,
-        eitherWayLookingAhead,
+        itselfOrTransparent,
+        itselfOrTransparentLookingAhead,
         mixedRuns
     };
 
@@ -56,8 +57,8 @@ private:
         // The bits of the frame's own table; 0 when the screen's serves.
         int tableBits = 0;
         // Whether each unchanged pixel is left to the compression, and whether it looks ahead.
-        bool either() const { return way == Unchanged::eitherWay || lookingAhead(); }
-        bool lookingAhead() const { return way == Unchanged::eitherWayLookingAhead; }
+        bool either() const { return way == Unchanged::itselfOrTransparent || lookingAhead(); }
+        bool lookingAhead() const { return way == Unchanged::itselfOrTransparentLookingAhead; }
         // The codes' size: as narrow as the largest entry allows, 2 bits at the least.
         int codeSize() const;
         // What the frame costs beyond the codes: its own table's bytes.
@@ -89,9 +90,10 @@ private:
     const std::array<bool, 256>& changedEntries() const;
     void findChangedEntries() const;
     // The packed LZW codes of the entries at the scale, the smallest of the ways a full table
-    // goes on: emptied, kept, or kept from near the end (only the first for a hurried frame, or
-    // a frame whose table never fills); empty past limit bytes. codesWith codes them with the
-    // table that way, and says whether it filled and, where asked, those kept near the end.
+    // goes on: cleared, the clear deferred, or deferred from near the end (only the first for a
+    // hurried frame, or a frame whose table never fills); empty past limit bytes. codesWith
+    // codes them with the table that way, and says whether it filled and, where asked, the codes
+    // deferring the clear near the end.
     std::vector<std::uint8_t> codesOf(const Entries& box, int scale, std::size_t limit) const;
     std::vector<std::uint8_t> codesWith(const Entries& box, int scale, std::size_t limit,
                                         GifCodes::FullTable full, bool* filled = nullptr,

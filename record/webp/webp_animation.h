@@ -9,14 +9,10 @@
 #include <memory>
 #include <vector>
 
-// A lossless animated WebP: exact colours, looping forever, each frame shown from its time in
-// whole milliseconds since the start and the last one until the end, so the durations add up to
-// the recorded time. A frame lasts 60 ms at the least: each frame costs some 80 bytes however
-// little changed, and at some 17 frames a second the file stays well below the GIF of the same
-// walk. The last frame may be shorter, down to 20 ms, so that the durations add up. Each frame
-// holds only the rectangle that changed, encoded on its own on every core and written as it
-// comes; the container's sizes are filled in at the end. Pixels are 0xFFRRGGBB words, rows of
-// width words; times are nanoseconds on any clock.
+// A lossless animated WebP, looping forever: each frame the rectangle that changed, shown for
+// 60 ms at the least (the last down to 20 ms), its durations in whole milliseconds adding up to
+// the recorded time; the container's sizes are filled in at the end. Pixels are 0xFFRRGGBB words;
+// times are nanoseconds on any clock.
 class WebpAnimation final : public PooledAnimation {
 public:
     // Pictures are width x height words, written scale times as large each way, on a player's

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-// One frame of an animated WebP, encoded on its own as an ANMF chunk: the rectangle that
-// changed, widened to even offsets, each pixel a scale x scale block, lossless; the pixels in it
-// that did not change are transparent and blend with the frame before, which costs far fewer
-// bytes than repeating them. The effort follows the rectangle's size by a fixed rule, so the
-// same frames make the same bytes: a small change is squeezed as hard as libwebp can, where that
-// costs little and saves much; a large one gets a middling effort, as the hardest takes a
-// hundred times longer on it for next to nothing; a hurried one the least.
+// One frame of an animated WebP as an ANMF chunk: the changed rectangle at even offsets, each
+// pixel a scale x scale block, lossless, its unchanged pixels transparent and blended with the
+// frame before; the effort follows the rectangle's size by a fixed rule, so the same frames make
+// the same bytes.
 class WebpFrame final : public FramePool::Job {
 public:
     // Sets usesAlpha when the frame has a transparent pixel; usesAlpha outlives the frame.

@@ -67,7 +67,7 @@ std::vector<std::uint8_t> codesOf(const std::vector<std::uint8_t>& pixels, int c
     for (std::size_t at = 0; at < pixels.size(); at += width)
         EXPECT_TRUE(codes.add(pixels.data() + at, width));
     std::vector<std::uint8_t> packed = codes.finish();
-    if (nearTheEnd) *nearTheEnd = codes.keptNearTheEnd();
+    if (nearTheEnd) *nearTheEnd = codes.deferredClearNearTheEnd();
     return packed;
 }
 
@@ -76,17 +76,17 @@ std::vector<std::uint8_t> codesOf(const std::vector<std::uint8_t>& pixels, int c
 // Every code size, the table emptied, kept once full, or kept once full near the end: giflib
 // decodes the pixels given.
 TEST(GifCodes, GiflibDecodesEveryPictureWhetherTheFullTableIsEmptiedOrKept) {
-    int keptNearTheEnd = 0;
+    int deferredClearNearTheEnd = 0;
     for (int codeSize = 2; codeSize <= 8; ++codeSize)
-        for (const auto full : {GifCodes::FullTable::cleared, GifCodes::FullTable::kept}) {
+        for (const auto full : {GifCodes::FullTable::cleared, GifCodes::FullTable::deferredClear}) {
             int picture = 0;
             for (const std::vector<std::uint8_t>& pixels : picturesOf(codeSize)) {
                 std::vector<std::uint8_t> nearTheEnd;
                 EXPECT_EQ(decoded(codesOf(pixels, codeSize, full, &nearTheEnd), codeSize), pixels)
                     << "code size " << codeSize << ", picture " << picture << ", table "
-                    << (full == GifCodes::FullTable::kept ? "kept" : "emptied");
+                    << (full == GifCodes::FullTable::deferredClear ? "kept" : "emptied");
                 if (!nearTheEnd.empty()) {
-                    ++keptNearTheEnd;
+                    ++deferredClearNearTheEnd;
                     EXPECT_EQ(decoded(nearTheEnd, codeSize), pixels)
                         << "code size " << codeSize << ", picture " << picture
                         << ", table kept near the end";
@@ -95,7 +95,7 @@ TEST(GifCodes, GiflibDecodesEveryPictureWhetherTheFullTableIsEmptiedOrKept) {
                 ++picture;
             }
         }
-    EXPECT_GT(keptNearTheEnd, 5) << "too few pictures fill the table near their end";
+    EXPECT_GT(deferredClearNearTheEnd, 5) << "too few pictures fill the table near their end";
 }
 
 // A kept table pays on a picture that goes on as it began and costs on one that changes: each
@@ -105,16 +105,16 @@ TEST(GifCodes, AKeptTablePaysWhereThePictureGoesOnAsItBegan) {
     const auto sizeOf = [](const std::vector<std::uint8_t>& pixels, GifCodes::FullTable full) {
         return codesOf(pixels, 4, full).size();
     };
-    EXPECT_LT(sizeOf(pictures[1], GifCodes::FullTable::kept),
+    EXPECT_LT(sizeOf(pictures[1], GifCodes::FullTable::deferredClear),
               sizeOf(pictures[1], GifCodes::FullTable::cleared));
     EXPECT_LT(sizeOf(pictures[2], GifCodes::FullTable::cleared),
-              sizeOf(pictures[2], GifCodes::FullTable::kept));
+              sizeOf(pictures[2], GifCodes::FullTable::deferredClear));
 }
 
 // Where a pixel may be written either way, each decoded pixel is one of the two it was given,
 // with and without looking ahead.
 TEST(GifCodes, APixelFreeToBeEitherDecodesAsOneOfItsTwo) {
-    int keptNearTheEnd = 0;
+    int deferredClearNearTheEnd = 0;
     for (const int codeSize : {2, 5, 8})
         for (const bool lookingAhead : {false, true}) {
             std::mt19937 random(static_cast<unsigned>(codeSize));
@@ -129,8 +129,8 @@ TEST(GifCodes, APixelFreeToBeEitherDecodesAsOneOfItsTwo) {
                 ASSERT_TRUE(
                     codes.addEither(pixels.data() + at, others.data() + at, width, lookingAhead));
             const std::vector<std::uint8_t> either = codes.finish();
-            keptNearTheEnd += !codes.keptNearTheEnd().empty();
-            for (const auto* made : {&either, &codes.keptNearTheEnd()}) {
+            deferredClearNearTheEnd += !codes.deferredClearNearTheEnd().empty();
+            for (const auto* made : {&either, &codes.deferredClearNearTheEnd()}) {
                 if (made->empty()) continue;
                 const std::vector<std::uint8_t> shown = decoded(*made, codeSize);
                 ASSERT_EQ(shown.size(), pixels.size());
@@ -141,16 +141,16 @@ TEST(GifCodes, APixelFreeToBeEitherDecodesAsOneOfItsTwo) {
                                      << (made == &either ? "" : ", table kept near the end");
             }
         }
-    EXPECT_GT(keptNearTheEnd, 0);
+    EXPECT_GT(deferredClearNearTheEnd, 0);
 }
 
 // Codes stop once they pass their limit: add() says so, and the image ends with nothing.
 TEST(GifCodes, CodesPastTheirLimitEndEmpty) {
     const std::vector<std::uint8_t> noise = picturesOf(8)[0];
-    GifCodes codes(8, GifCodes::FullTable::kept, 1000);
+    GifCodes codes(8, GifCodes::FullTable::deferredClear, 1000);
     EXPECT_FALSE(codes.add(noise.data(), noise.size()));
     EXPECT_TRUE(codes.finish().empty());
-    GifCodes roomy(8, GifCodes::FullTable::kept, 1'000'000);
+    GifCodes roomy(8, GifCodes::FullTable::deferredClear, 1'000'000);
     EXPECT_TRUE(roomy.add(noise.data(), noise.size()));
     EXPECT_FALSE(roomy.finish().empty());
 }

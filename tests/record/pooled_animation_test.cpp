@@ -177,7 +177,7 @@ TEST(PooledAnimation, EveryFrameIsDrawnOnWhatTheFramesBeforeLeaveOnScreen) {
                 pixel = change.now[in];
             }
         ASSERT_EQ(screen, pictures[shown]) << "picture " << shown;
-        if (!change.restoredAfter) continue;
+        if (!change.restoreToPrevious) continue;
         anyGaveWay = true;
         for (int y = box.top; y < box.bottom; ++y)
             std::copy_n(change.before.begin() + static_cast<std::ptrdiff_t>(

@@ -137,7 +137,7 @@ TEST_F(SessionTest, SpeedAndZoomAreKeptForTheNextSessionOnlyWhenAsked) {
     session->setZoom(4);
     EXPECT_EQ(session->speed(), 20);
     EXPECT_EQ(session->zoom(), 4);
-    EXPECT_EQ(WalkSession().keptZoom(), 1);
+    EXPECT_EQ(WalkSession().rememberedZoom(), 1);
     session->setSpeed(2000, WalkSession::Keeping::remembered);
     session->setZoom(3, WalkSession::Keeping::remembered);
     session->setZoom(3);
@@ -145,7 +145,7 @@ TEST_F(SessionTest, SpeedAndZoomAreKeptForTheNextSessionOnlyWhenAsked) {
     WalkSession next;
     next.startUp();
     EXPECT_EQ(next.speed(), 2000) << "the next window walks at the speed kept";
-    EXPECT_EQ(next.keptZoom(), 3);
+    EXPECT_EQ(next.rememberedZoom(), 3);
 }
 
 // What the walk is shown for sets its speed at start-up: the speed kept, if any, for a window

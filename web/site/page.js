@@ -16,8 +16,8 @@ const frameIntervalNs = design.frameIntervalNs;
 const statusLine = document.getElementById("status");
 const say = (text) => { statusLine.textContent = text; };
 
-// Only the zoom and the speed are kept between visits.
-const kept = {
+// Only the zoom and the speed are remembered between visits.
+const remembered = {
   zoom() {
     const zoom = Number(localStorage.getItem("morvane.zoom"));
     return zoom >= design.zooms.smallest && zoom <= design.zooms.largest ? zoom : undefined;
@@ -25,8 +25,8 @@ const kept = {
   speed() {
     return design.speeds.find((s) => s.key === localStorage.getItem("morvane.speed"))?.rate;
   },
-  keep(key, value) {
-    try { localStorage.setItem(key, value); } catch { /* a private window keeps nothing */ }
+  store(key, value) {
+    try { localStorage.setItem(key, value); } catch { /* a private window stores nothing */ }
   },
 };
 
@@ -41,8 +41,8 @@ function drawnSeed() {
 
 const walk = {
   seed: recipe.seed ?? drawnSeed(),
-  speed: recipe.speed ?? kept.speed() ?? design.speeds[0].rate,
-  zoom: recipe.zoom ?? kept.zoom() ?? design.zooms.smallest,
+  speed: recipe.speed ?? remembered.speed() ?? design.speeds[0].rate,
+  zoom: recipe.zoom ?? remembered.zoom() ?? design.zooms.smallest,
   background: recipe.background ?? 1,
   running: false,
   paused: false,
@@ -471,14 +471,14 @@ function showZoom(zoom) {
 
 function setZoom(zoom) {
   if (!zoomFits(zoom)) return;
-  kept.keep("morvane.zoom", String(zoom));
+  remembered.store("morvane.zoom", String(zoom));
   showZoom(zoom);
 }
 
 function setSpeed(rate) {
   walk.speed = rate;
   core._walkSetSpeed(rate);
-  kept.keep("morvane.speed", design.speeds.find((s) => s.rate === rate).key);
+  remembered.store("morvane.speed", design.speeds.find((s) => s.rate === rate).key);
 }
 
 function setFullScreen(on) {

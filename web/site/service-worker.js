@@ -23,8 +23,8 @@ self.addEventListener("fetch", (event) => {
       if (answer.ok) await cache.put(key, answer.clone());
       return answer;
     } catch {
-      const kept = await cache.match(key);
-      if (kept) return kept;
+      const cached = await cache.match(key);
+      if (cached) return cached;
       throw new Error(`${event.request.url} is not cached`);
     }
   })());
