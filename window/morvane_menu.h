@@ -66,8 +66,12 @@ private:
     // The item of each option, background and speed, by its table entry.
     std::map<const void*, QAction*> items;
     std::array<QAction*, largestZoom> zoomItems{};
-    // Which zooms fit the screen, as the window last said.
-    std::array<bool, largestZoom> fits{true, true, true, true};
+    // Which zooms fit the screen, as the window last said: every one until it says.
+    std::array<bool, largestZoom> fits = [] {
+        std::array<bool, largestZoom> every{};
+        every.fill(true);
+        return every;
+    }();
     QList<QAction*> zoomKeyActions;
     QAction* fullScreenItem = nullptr;
     QAction* recordItem = nullptr;
