@@ -768,8 +768,6 @@ class Displays(Driving, unittest.TestCase):
             }
             return path;""", name)
 
-    @unittest.skipIf(ENGINE == "firefox", "Firefox driven through WebDriver BiDi never holds the "
-                     "focus that a request for full screen needs, so it denies every one")
     def test_full_screen_is_the_surface_alone_at_a_whole_scale_and_space_toggles(self):
         # WebKit and Firefox fill the screen of the X server they are given.
         for size in ("1280x800", "1920x1080") if ENGINE == "chromium" else ("screen",):
@@ -778,6 +776,8 @@ class Displays(Driving, unittest.TestCase):
                     else firefox_bidi.Firefox(1280, 800))
             with self.subTest(size=size), self.browsing(made):
                 self.open("?seed=3&passes=3000")
+                if ENGINE == "firefox":
+                    made.take_focus()
                 self.choose("mnuMorvane", "mnuFullScreen")
                 self.wait_until(lambda: self.geometry()["fullScreen"])
                 self.settle()
