@@ -11,11 +11,16 @@
 // direct.
 using RasterWalkEngine = BasicWalkEngine<RandomSource, Raster>;
 
-// One pass of the animation loop: three engine steps, then the position text. The steps run in a
+// The engine steps of one pass.
+inline constexpr int stepsPerPass = 3;
+// The marks one step leaves at the most: one where it moves once, two where it moves twice.
+inline constexpr int mostMarksPerStep = 2;
+
+// One pass of the animation loop: the engine steps, then the position text. The steps run in a
 // loop, one copy of the step's code: three inlined copies ran an eighth slower.
 template <class Engine>
 MORVANE_ALWAYS_INLINE void runPass(Engine& engine, const WalkState& state, PositionText& text) {
-    for (int step = 0; step < 3; ++step)
+    for (int step = 0; step < stepsPerPass; ++step)
         engine.step();
     text.write(state.x, state.y);
 }

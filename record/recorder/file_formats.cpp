@@ -6,6 +6,7 @@
 #include "record/gif/gif_frame.h"
 #include "record/webp/webp_animation.h"
 #include "walk/raster.h"
+#include "walk/walk_pass.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,27 +18,34 @@ AnimationCanvas walkCanvas(const WalkState& walk, int background, int zoom, int 
             zoom,
             std::move(colours.words),
             colours.inUse,
+            colours.ofMarks,
             wordOf(backgroundColour(background)),
             passesPerSecond,
-            walk.refresh == Refresh::everyStep};
+            walk.refresh == Refresh::everyStep,
+            walk.mark == Mark::line};
 }
 
 // A GIF's palette is every colour the canvas may show; its screen's table holds those in use,
 // and one entry more for the transparent pixels where a frame likely shows every one of them
-// among its changed pixels: where it holds more passes than there are colours in use, unless
-// each pass clears what the one before drew. A walk of fewer passes a second than a GIF's
-// frames shows no more frames than passes.
+// among its changed pixels, unless each pass clears what the one before drew: where it holds as
+// many passes as there are colours in use, or, with lines, whose large boxes want transparency
+// most, as many marks, when the marks take every colour in use. A walk of fewer passes a second
+// than a GIF's frames shows no more frames than passes.
 std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
                                                  const AnimationCanvas& canvas, Pace pace) {
     constexpr int mostFrames = GifFrame::mostFramesPerSecond;
     const bool capped = canvas.passesPerSecond != fullSpeed;
+    const int framesPerSecond = capped ? std::min(canvas.passesPerSecond, mostFrames) : mostFrames;
+    const int passesPerFrame = (canvas.passesPerSecond + framesPerSecond - 1) / framesPerSecond;
+    const auto marksPerFrame =
+        static_cast<std::size_t>(passesPerFrame * stepsPerPass * mostMarksPerStep);
     const bool busy = !canvas.clearedEveryPass &&
-                      (!capped || static_cast<std::size_t>(canvas.passesPerSecond / mostFrames) >=
-                                      canvas.coloursInUse);
-    return std::make_unique<GifAnimation>(
-        output, canvas.colours, canvas.width, canvas.height, canvas.scale,
-        canvas.coloursInUse + (busy ? 1 : 0),
-        capped ? std::min(canvas.passesPerSecond, mostFrames) : mostFrames, pace);
+                      (!capped || static_cast<std::size_t>(passesPerFrame) >= canvas.coloursInUse ||
+                       (canvas.drawsLines && canvas.markColours == canvas.coloursInUse &&
+                        marksPerFrame >= canvas.coloursInUse));
+    return std::make_unique<GifAnimation>(output, canvas.colours, canvas.width, canvas.height,
+                                          canvas.scale, canvas.coloursInUse + (busy ? 1 : 0),
+                                          framesPerSecond, pace);
 }
 
 std::unique_ptr<AnimationEncoder> makeWebpEncoder(AnimationOutput& output,

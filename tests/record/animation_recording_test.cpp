@@ -299,6 +299,26 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     }
 }
 
+// At Slow a frame may hold two dozen marks, so that its changed pixels show all 16 colours: the
+// screen's table keeps an entry for the transparent pixels beside them, and no frame needs a
+// table of its own.
+TEST_F(RecordingTest, AFrameShowingEveryColourNeedsNoTableOfItsOwn) {
+    session.choose(*choiceOf(groupOf(Setting::mark), codeOf(Mark::line)));
+    session.setSpeed(200);
+    SessionRecording recording(folder.filePath("slow.gif"), session);
+    ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
+    session.setRunning(true);
+    advance(8 * second);
+    session.setRunning(false);
+    ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
+    GifReader gif(contentsOf(folder.filePath("slow.gif")));
+    ASSERT_NE(gif.gif(), nullptr);
+    EXPECT_EQ(gif.palette().size(), 32u);
+    for (int frame = 0; frame < gif.frames(); ++frame)
+        EXPECT_FALSE(gif.hasOwnTable(frame)) << "frame " << frame;
+    EXPECT_EQ(gif.replayed(), surface());
+}
+
 // A target that became a pipe, a folder or a link while the recording ran is left as it is when
 // the recording finishes, and the reason names what it became; one that was a link to a regular
 // file at the start is written through, as it was opened.
