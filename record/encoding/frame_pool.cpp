@@ -12,11 +12,7 @@
 #include <thread>
 #include <utility>
 
-namespace {
-
-// The cores this process may run on, which taskset or a container may make fewer than the
-// machine's; none in a browser, whose WebAssembly here has no threads.
-unsigned usableCores() {
+unsigned FramePool::usableCores() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #endif
@@ -24,8 +20,6 @@ unsigned usableCores() {
     if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
     return std::max(1u, std::thread::hardware_concurrency());
 }
-
-} // namespace
 
 FramePool::FramePool(Deliver deliver, Limits limits, unsigned threads)
     : deliver(std::move(deliver))

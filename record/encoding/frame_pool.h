@@ -44,6 +44,9 @@ public:
 
     // Threads enough for every core the process may use.
     static constexpr unsigned everyCore = UINT_MAX;
+    // The cores this process may run on, which taskset or a container may make fewer than the
+    // machine's; none in a browser, whose WebAssembly here has no threads.
+    static unsigned usableCores();
 
     // Encodes on this many threads, within the limits; with none (asked for, or none to be had),
     // each frame is encoded and delivered on the thread that gives it.

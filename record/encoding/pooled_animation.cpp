@@ -55,6 +55,10 @@ template <typename Call> bool PooledAnimation::guarded(Call call) {
     }
 }
 
+std::uint64_t PooledAnimation::pixelsInFlight() {
+    return std::max(3u, FramePool::usableCores()) * largestPicturePixels;
+}
+
 bool PooledAnimation::begin(const std::uint32_t* pixels, std::int64_t timeNs) {
     std::vector<std::uint8_t> beginning;
     if (!header(beginning)) return fail("the animation could not be begun");
@@ -63,7 +67,7 @@ bool PooledAnimation::begin(const std::uint32_t* pixels, std::int64_t timeNs) {
         [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
             return deliver(bytes, why);
         },
-        FramePool::Limits{pixelsInFlight, largeFrameThreads ? onScreen.size() + 1 : UINT64_MAX,
+        FramePool::Limits{pixelsInFlight(), largeFrameThreads ? onScreen.size() + 1 : UINT64_MAX,
                           largeFrameThreads});
     if (!pool->problem().empty()) return fail(pool->problem());
     timing.start(pixels, timeNs);

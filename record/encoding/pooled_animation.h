@@ -71,8 +71,9 @@ public:
     std::uint64_t mergedFrames() const final { return merged; }
     const std::string& error() const final { return problem; }
 
-    // The pixels of frames in flight at most: three whole frames of the largest recording.
-    static constexpr std::uint64_t pixelsInFlight = 3 * largestPicturePixels;
+    // The pixels of frames in flight at most: a whole frame of the largest recording for each
+    // core the pool encodes on, three at the least, so that every core has a frame to encode.
+    static std::uint64_t pixelsInFlight();
 
 protected:
     // How a format times its frames, as FrameTiming takes it.

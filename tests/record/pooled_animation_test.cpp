@@ -195,11 +195,14 @@ TEST(PooledAnimation, InRealTimeAPictureMergesIntoTheNextWhileTheEncoderIsBehind
     Gate gate;
     GatedAnimation animation(output, 4, Pace::realTime, gate);
     ASSERT_TRUE(animation.start(plain(0).data(), 0));
-    constexpr int shows = 12;
+    // Whole frames at 4x: a frame in flight for each core, and the rest merge.
+    const auto inFlight =
+        static_cast<int>(PooledAnimation::pixelsInFlight() / largestPicturePixels);
+    const int shows = inFlight + 9;
     for (int n = 1; n <= shows; ++n)
         ASSERT_TRUE(animation.show(plain(n).data(), everything, n * 200 * ms));
     const std::uint64_t merged = animation.mergedFrames();
-    EXPECT_GE(merged, 6u) << "whole frames at 4x: no more than three fit in flight";
+    EXPECT_GE(merged, 6u) << "more frames went in flight than " << inFlight;
     gate.open();
     ASSERT_TRUE(animation.finish(plain(shows).data(), everything, (shows + 1) * 200 * ms));
     EXPECT_EQ(animation.mergedFrames(), merged) << "finishing merged a picture";
