@@ -83,7 +83,6 @@ void prepareToThrow() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    shareAllocatorArenas();
     prepareToThrow();
     printQtMessagesPrintable();
     QCoreApplication::setApplicationName(QStringLiteral("morvane"));
@@ -103,7 +102,10 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // A run without a display makes one file and ends: its encoders keep an arena each, which
+    // costs no contention. A window lives on through many recordings, whose arenas are shared.
     if (command.headless()) return runWithoutADisplay(argc, argv, command);
+    shareAllocatorArenas();
 
     if (const QString unusable = unusableScaling(); !unusable.isEmpty()) {
         say(unusable);

@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1
 count=${2:-20}
 work=$(mktemp -d)
-trap 'kill "$app" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config"
 
@@ -44,12 +44,17 @@ for i in $(seq "$count"); do
     xdotool key ctrl+r
     for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
     # A machine that merged pictures says so in a message, which Return closes.
-    sleep 0.5
-    if message=$(xdotool search --onlyvisible --name '^Record Animation$' 2>/dev/null | head -1) &&
-        [ -n "$message" ]; then
-        xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
-        xdotool key Return
-    fi
+    for _ in $(seq 10); do
+        message=$(xdotool search --onlyvisible --name '^Record Animation$' 2>/dev/null | head -1 || true)
+        if [ -n "$message" ]; then
+            xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
+            xdotool key Return
+            sleep 0.3
+            break
+        fi
+        sleep 0.1
+    done
+    [ -s "$file" ] || echo "recording $i: no file" >&2
     [ "$i" -eq 1 ] && first=$(resident_kib)
     echo "after recording $i: $(resident_kib) KiB" >&2
 done

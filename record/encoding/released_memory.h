@@ -6,5 +6,5 @@ void returnFreedMemory();
 
 // Has the threads of the process share one allocator arena beside the main thread's, so that
 // what one recording's encoders freed serves the next, instead of each thread keeping an arena at
-// its own high-water mark. Called first thing in main, before any thread is made.
+// its own high-water mark; their allocations then contend. Called before any thread is made.
 void shareAllocatorArenas();
