@@ -27,10 +27,10 @@ AnimationCanvas walkCanvas(const WalkState& walk, int background, int zoom, int 
 
 // A GIF's palette is every colour the canvas may show; its screen's table holds those in use,
 // and one entry more for the transparent pixels where a frame likely shows every one of them
-// among its changed pixels, unless each pass clears what the one before drew: where it holds as
-// many passes as there are colours in use, or, with lines, whose large boxes want transparency
-// most, as many marks, when the marks take every colour in use. A walk of fewer passes a second
-// than a GIF's frames shows no more frames than passes.
+// among its changed pixels: where the marks take every colour in use (else the background's
+// entry is free for them) and no pass clears the one before, and a frame holds as many passes
+// as there are colours, or, with lines, whose large boxes want transparency most, as many marks.
+// A walk of fewer passes a second than a GIF's frames shows no more frames than passes.
 std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
                                                  const AnimationCanvas& canvas, Pace pace) {
     constexpr int mostFrames = GifFrame::mostFramesPerSecond;
@@ -39,10 +39,9 @@ std::unique_ptr<AnimationEncoder> makeGifEncoder(AnimationOutput& output,
     const int passesPerFrame = (canvas.passesPerSecond + framesPerSecond - 1) / framesPerSecond;
     const auto marksPerFrame =
         static_cast<std::size_t>(passesPerFrame * stepsPerPass * mostMarksPerStep);
-    const bool busy = !canvas.clearedEveryPass &&
+    const bool busy = !canvas.clearedEveryPass && canvas.markColours == canvas.coloursInUse &&
                       (!capped || static_cast<std::size_t>(passesPerFrame) >= canvas.coloursInUse ||
-                       (canvas.drawsLines && canvas.markColours == canvas.coloursInUse &&
-                        marksPerFrame >= canvas.coloursInUse));
+                       (canvas.drawsLines && marksPerFrame >= canvas.coloursInUse));
     return std::make_unique<GifAnimation>(output, canvas.colours, canvas.width, canvas.height,
                                           canvas.scale, canvas.coloursInUse + (busy ? 1 : 0),
                                           framesPerSecond, pace);

@@ -242,9 +242,10 @@ TEST_F(RecordingTest, TheBackgroundNeverWidensTheCodesOfTheMarksOverIt) {
 
 // A GIF's screen table holds what the walk's settings show, the marks' colours first and the
 // background after them, unless the walk clears to it at every pass: a small table where the
-// marks take few colours, room for the transparent entry beside every colour in use where a
-// frame holds more passes than there are colours and no pass clears the one before, and a frame
-// that shows a colour the table lacks, after the background changed, brings its own.
+// marks take few colours, room for the transparent entry beside every colour in use where the
+// marks take them all, a frame holds more passes than there are colours and no pass clears the
+// one before (else the background's entry serves), and a frame that shows a colour the table
+// lacks, after the background changed, brings its own.
 TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     const auto word = [](int background) { return wordOf(backgroundColour(background)); };
     const OptionChoice& qbasic =
@@ -263,7 +264,7 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     };
     const Case cases[] = {
         {bright, Refresh::never, 20, 1, 4, {black, yellow, white, word(1)}, true},
-        {bright, Refresh::never, 2000, 8, 8, {black, yellow, white, word(8)}, true},
+        {bright, Refresh::never, 2000, 8, 4, {black, yellow, white, word(8)}, true},
         {bright, Refresh::everyStep, 2000, 8, 4, {word(8), black, yellow, white}, true},
         {qbasic, Refresh::never, 20, 2, 16, {black, 0xFF000080}, false},
         {qbasic, Refresh::onWrap, 20000, 2, 32, {black, 0xFF000080}, false},
