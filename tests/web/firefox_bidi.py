@@ -108,7 +108,7 @@ class Firefox:
     def __init__(self, across, down, ratio=1, touch=False):
         self.profile = tempfile.mkdtemp()
         self.downloads = tempfile.mkdtemp()
-        self.down = down
+        self.across, self.down = across, down
         preferences = dict(PREFERENCES, **{"browser.download.dir": self.downloads,
                                             "layout.css.devPixelsPerPx": str(ratio)})
         if touch:
@@ -209,15 +209,15 @@ class Firefox:
             {"type": "key", "id": "keyboard", "actions": actions}]})
 
     def take_focus(self):
-        """Clicks the window's lower left corner through the X server, as a user's first click
+        """Clicks the page's empty right side through the X server, as a user's first click
         does: BiDi's own input gives the document neither the focus nor the user activation that
         a request for full screen needs. Needs xdotool and DISPLAY."""
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                capture_output=True, text=True, check=True)
         window = found.stdout.split()[-1]
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
-        subprocess.run(["xdotool", "mousemove", "--window", window, "10", str(self.down - 10), "click", "1"],
-                       check=True)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(self.across - 40),
+                        str(self.down // 2), "click", "1"], check=True)
         if not self.call("function () { return document.hasFocus(); }", []):
             raise RuntimeError("Firefox's document never took the focus")
 

@@ -753,6 +753,8 @@ class Displays(Driving, unittest.TestCase):
             screen.getpixel((int(shown["left"] + (x + 0.5) * scale), int(shown["top"] + (y + 0.5) * scale)))
             != surface.getpixel((x, y)) for x in range(0, 320, 8) for y in range(0, 200, 8))
         self.assertEqual(differing, 0, "the screen does not show the surface's pixels")
+        if shown["left"] < 2 and shown["top"] < 2:
+            return  # the surface fills the screen: nothing is beside it
         beside = ((int(shown["left"]) - 2, int(shown["top"] + shown["height"] / 2)) if shown["left"] >= 2
                   else (int(shown["left"] + shown["width"] / 2), int(shown["top"]) - 2))
         self.assertEqual(screen.getpixel(beside), (0, 0, 0), "the surface is not on black")
@@ -789,7 +791,7 @@ class Displays(Driving, unittest.TestCase):
                 self.assertLessEqual(abs(shown["left"] - (across - shown["width"]) / 2), 1)
                 self.assertLessEqual(abs(shown["top"] - (down - shown["height"]) / 2), 1)
                 self.assertEqual(shown["overlapping"], [])
-                screenshot(self.driver, f"full-screen-{size}")
+                screenshot(self.driver, f"full-screen-{size if ENGINE == 'chromium' else f'{across}x{down}'}")
                 self.assert_shown_on_screen(shown)
                 passes = lambda: self.driver.execute_script("return morvane.passes()")
                 before = passes()
