@@ -675,6 +675,8 @@ class Displays(Driving, unittest.TestCase):
                 self.assertNotIn("mnuZoom1", shown["disabled"])
 
     def phone(self, across, down):
+        if ENGINE == "webkit":
+            return webkit(across, down)
         if ENGINE == "firefox":
             return firefox_bidi.Firefox(across, down, ratio=3, touch=True)
         return chromium(mobile={"deviceMetrics": {"width": across, "height": down, "pixelRatio": 3,
@@ -688,16 +690,18 @@ class Displays(Driving, unittest.TestCase):
               return [m.opener.id, r.left, r.top, r.right, r.bottom];
             });""")
 
-    @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver emulates no phone")
     def test_a_phone_keeps_every_menu_inside_and_takes_a_finger(self):
-        for across, down in ((390, 844), (360, 640)):
-            with self.subTest(size=f"{across}x{down}"), self.browsing(self.phone(across, down)):
+        # WebKitGTK's driver emulates no touch: there a window of the phone's size, with a mouse.
+        touch = ENGINE != "webkit"
+        for size in ((390, 844), (360, 640)):
+            with self.subTest(size="x".join(map(str, size))), self.browsing(self.phone(*size)):
                 self.open("?seed=3&passes=3000")
                 shown = self.geometry()
+                across, down = shown["viewport"] if not touch else size
                 self.assertEqual(shown["scrollWidth"], shown["clientWidth"], "the page scrolls across")
                 self.assertLessEqual(shown["windowRight"], across)
                 self.assertEqual(shown["disabled"], ["mnuZoom2", "mnuZoom3", "mnuZoom4"])
-                self.assertTrue(self.driver.execute_script("return matchMedia('(pointer: coarse)').matches"))
+                self.assertEqual(self.driver.execute_script("return matchMedia('(pointer: coarse)').matches"), touch)
                 openers = self.driver.execute_script(
                     "return [...document.querySelectorAll('[role=menu] [aria-haspopup=true]')].map((e) => e.id)")
                 paths = [["mnuMorvane"]] + [self.path_to(name) for name in openers]
@@ -714,7 +718,8 @@ class Displays(Driving, unittest.TestCase):
                         return [...document.querySelectorAll('[role=menu]:not([hidden]) > [role^=menuitem], #mnuMorvane')]
                           .map((e) => [e.id, e.getBoundingClientRect()])
                           .filter(([, r]) => r.width < 44 || r.height < 44).map(([id]) => id);""")
-                    self.assertEqual(small, [], f"targets under 44 px in {path}")
+                    if touch:
+                        self.assertEqual(small, [], f"targets under 44 px in {path}")
                 screenshot(self.driver, f"phone-{across}x{down}-menus")
                 self.close_menus()
                 button = self.driver.execute_script("""
@@ -722,8 +727,9 @@ class Displays(Driving, unittest.TestCase):
                     const x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
                     return [document.elementFromPoint(x, y - 21.5).id, document.elementFromPoint(x, y + 21.5).id,
                             b.width];""")
-                self.assertEqual(button[:2], ["Command1", "Command1"], "the button's target is under 44 px")
-                self.assertGreaterEqual(button[2], 44)
+                if touch:
+                    self.assertEqual(button[:2], ["Command1", "Command1"], "the button's target is under 44 px")
+                    self.assertGreaterEqual(button[2], 44)
                 self.driver.find_element(By.ID, "Command1").click()
                 self.assertEqual(self.text("Label5"), "On")
                 screenshot(self.driver, f"phone-{across}x{down}")
