@@ -159,18 +159,34 @@ DirtyBox PooledAnimation::differingBox(const std::vector<std::uint32_t>& picture
     return changedBox(picture.data(), onScreen.data(), pictureWidth, searched);
 }
 
+std::int64_t PooledAnimation::differingPixels(const std::vector<std::uint32_t>& picture,
+                                              const DirtyBox& box) const {
+    std::int64_t count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * pictureWidth;
+        for (int x = box.left; x < box.right; ++x)
+            count += picture[static_cast<std::size_t>(row + x)] !=
+                     onScreen[static_cast<std::size_t>(row + x)];
+    }
+    return count;
+}
+
 // Where each pass clears the one before, the next picture differs from what was under the frame
-// only in its own marks, and from the frame in both its marks and the frame's. Pixels count as
-// the box's area: what a frame costs grows with it.
+// only in its own marks, and from the frame in both its marks and the frame's. A frame costs
+// what its box holds and what changed in it: the frame gives way only where both are smaller.
 void PooledAnimation::restoreUnderWaiting(const std::vector<std::uint32_t>& picture,
                                           const DirtyBox& changed, DirtyBox& box) {
     if (!waiting || waiting->first()) return;
     const auto area = [](const DirtyBox& b) {
         return static_cast<std::int64_t>(b.right - b.left) * (b.bottom - b.top);
     };
+    const std::int64_t fromFrame = differingPixels(picture, box);
     showOnScreen(*waiting, waiting->before);
     const DirtyBox under = differingBox(picture, unite(changed, waiting->box));
-    if (under.empty() || area(under) >= area(box)) {
+    const auto cost = [&](const DirtyBox& b, std::int64_t pixels) {
+        return area(b) + pixelWeight * pixels;
+    };
+    if (under.empty() || cost(under, differingPixels(picture, under)) >= cost(box, fromFrame)) {
         showOnScreen(*waiting, waiting->now);
         return;
     }

@@ -135,6 +135,11 @@ private:
     // shrinks to that. Else the frames show what they showed.
     void restoreUnderWaiting(const std::vector<std::uint32_t>& picture, const DirtyBox& changed,
                              DirtyBox& box);
+    // What a changed pixel costs a frame against one of its box left as it was.
+    static constexpr std::int64_t pixelWeight = 4;
+    // How many pixels of the picture differ within the box from those the frames show so far.
+    std::int64_t differingPixels(const std::vector<std::uint32_t>& picture,
+                                 const DirtyBox& box) const;
     // Puts the frame's pixels, or those it was drawn over, back where the frames show it.
     void showOnScreen(const FrameChange& frame, const std::vector<std::uint32_t>& pixels);
     // The change within the box from the picture the frames show so far, which then show this
