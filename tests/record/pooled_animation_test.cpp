@@ -188,6 +188,29 @@ TEST(PooledAnimation, EveryFrameIsDrawnOnWhatTheFramesBeforeLeaveOnScreen) {
     EXPECT_TRUE(anyGaveWay);
 }
 
+// A frame gives way to what was under it only where the next picture costs less drawn over that:
+// a box narrower by a column that holds a whole block more of changed pixels does not.
+TEST(PooledAnimation, AFrameGivesWayOnlyWhereThatCostsTheNextFrameLess) {
+    MemoryOutput output;
+    KeptAnimation animation(output);
+    const std::vector<std::uint32_t> empty(surfaceWidth * surfaceHeight, 0xFF000000u);
+    std::vector<std::uint32_t> block = empty;
+    for (int y = 0; y < surfaceHeight; ++y)
+        std::fill_n(block.begin() + y * surfaceWidth + 1, surfaceWidth - 2, 0xFF0000FFu);
+    std::vector<std::uint32_t> withDot = block;
+    withDot[0] = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> next = block;
+    next.back() = 0xFFFFFFFFu;
+    ASSERT_TRUE(animation.start(empty.data(), 0));
+    ASSERT_TRUE(animation.show(withDot.data(), everything, 200 * ms));
+    ASSERT_TRUE(animation.show(next.data(), everything, 400 * ms));
+    ASSERT_TRUE(animation.finish(next.data(), everything, 600 * ms));
+    const std::vector<FrameChange> changes = animation.changes();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_FALSE(changes[1].restoreToPrevious);
+    EXPECT_EQ(changes[2].box, (DirtyBox{0, 0, surfaceWidth, surfaceHeight}));
+}
+
 // In real time the walk never waits: while the encoder is behind, a picture merges into the one
 // after it and is counted, and the file ends on the last picture all the same.
 TEST(PooledAnimation, InRealTimeAPictureMergesIntoTheNextWhileTheEncoderIsBehind) {
