@@ -13,7 +13,7 @@ desktop_packages=(
 packages=(
     "${desktop_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox wmctrl x11-utils xdotool strace python3 gifsicle
+    xvfb xauth openbox wmctrl x11-utils xdotool strace python3 gifsicle webp
     desktop-file-utils appstream file dpkg-dev lintian man-db
     weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi xscreensaver
     emscripten chromium chromium-driver webkit2gtk-driver firefox-esr python3-selenium
