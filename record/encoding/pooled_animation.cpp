@@ -145,7 +145,7 @@ bool PooledAnimation::addFrame(const std::vector<std::uint32_t>& picture, const 
         return true;
     }
     if (restoresUnder()) restoreUnderWaiting(picture, changed, box);
-    FrameChange change = changeTo(picture, box);
+    FrameChange change = changeTo(picture, frameBox(box));
     change.since = since;
     change.until = until;
     if (!submitWaiting()) return false;

@@ -98,6 +98,8 @@ protected:
     virtual bool end() = 0;
     // How many bytes end() adds at the most.
     virtual std::size_t endSize() const { return 0; }
+    // The box a frame of the format takes in around the box that changed.
+    virtual DirtyBox frameBox(const DirtyBox& changed) const { return changed; }
     // Whether a frame of the format can give way to what was under it once its time is up.
     virtual bool restoresUnder() const { return false; }
 

@@ -49,6 +49,10 @@ std::unique_ptr<FramePool::Job> WebpAnimation::jobFor(FrameChange change) const 
     return std::make_unique<WebpFrame>(scale(), std::move(change), usesAlpha);
 }
 
+DirtyBox WebpAnimation::frameBox(const DirtyBox& changed) const {
+    return WebpFrame::evenBox(changed, scale());
+}
+
 bool WebpAnimation::end() {
     std::vector<std::uint8_t> size;
     appendLittleEndian(size, bytesWritten() - 8, 4);

@@ -33,6 +33,7 @@ public:
 private:
     bool header(std::vector<std::uint8_t>& bytes) const override;
     std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
+    DirtyBox frameBox(const DirtyBox& changed) const override;
     bool end() override;
 
     std::uint32_t background;

@@ -39,23 +39,46 @@ WebpFrame::WebpFrame(int scale, FrameChange change, std::atomic<bool>& usesAlpha
     , change(std::move(change))
     , usesAlpha(usesAlpha) {}
 
+DirtyBox WebpFrame::evenBox(const DirtyBox& box, int scale) {
+    return {box.left - (box.left * scale & 1), box.top - (box.top * scale & 1), box.right,
+            box.bottom};
+}
+
 DirtyBox WebpFrame::rectangle() const {
     const DirtyBox& box = change.box;
-    return {box.left * scale & ~1, box.top * scale & ~1, box.right * scale, box.bottom * scale};
+    return {box.left * scale, box.top * scale, box.right * scale, box.bottom * scale};
 }
 
-std::uint32_t WebpFrame::pixelAt(int x, int y) const {
-    const DirtyBox& box = change.box;
-    const int column = x / scale - box.left;
-    const int row = y / scale - box.top;
-    // An even offset may take in a column or a row of the block before the box: unchanged.
-    if (column < 0 || row < 0) return 0;
-    const auto at = static_cast<std::size_t>(row * (box.right - box.left) + column);
+std::uint32_t WebpFrame::boxPixel(int column, int row, bool blended) const {
+    const auto at = static_cast<std::size_t>(row * (change.box.right - change.box.left) + column);
     const std::uint32_t word = change.now[at];
-    return change.first() || word != change.before[at] ? word : 0;
+    return !blended || change.first() || word != change.before[at] ? word : 0;
 }
 
-bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
+WebpFrame::Estimate WebpFrame::estimate() const {
+    Estimate estimate;
+    if (change.first()) return estimate;
+    const int width = change.box.right - change.box.left;
+    const int height = change.box.bottom - change.box.top;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t blended = boxPixel(column, row, true);
+            const std::uint32_t opaque = boxPixel(column, row, false);
+            estimate.anyUnchanged |= blended != opaque;
+            if (column > 0) {
+                estimate.blendedEdges += blended != boxPixel(column - 1, row, true);
+                estimate.opaqueEdges += opaque != boxPixel(column - 1, row, false);
+            }
+            if (row > 0) {
+                estimate.blendedEdges += blended != boxPixel(column, row - 1, true);
+                estimate.opaqueEdges += opaque != boxPixel(column, row - 1, false);
+            }
+        }
+    return estimate;
+}
+
+bool WebpFrame::encodeRectangle(bool blended, std::vector<std::uint8_t>& chunk,
+                                std::string& why) const {
     const DirtyBox place = rectangle();
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
@@ -72,13 +95,10 @@ bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
         why = outOfMemoryReason();
         return false;
     }
-    bool transparent = false;
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
-        for (int x = 0; x < width; ++x) {
-            row[x] = pixelAt(place.left + x, place.top + y);
-            transparent |= row[x] == 0;
-        }
+        for (int x = 0; x < width; ++x)
+            row[x] = boxPixel(x / scale, y / scale, blended);
     }
     const Effort effort = change.hurried                                      ? hurriedEffort
                           : std::int64_t{width} * height <= smallChangePixels ? smallChangeEffort
@@ -98,21 +118,42 @@ bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
                                                    : "libwebp could not encode a frame";
         return false;
     }
-    if (transparent) usesAlpha = true;
+    chunk.assign(encoded.begin() + riffHeader, encoded.end());
+    return true;
+}
 
-    const std::size_t chunk = encoded.size() - riffHeader;
-    bytes.reserve(8 + frameHeader + chunk);
+bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
+    const DirtyBox place = rectangle();
+    const Estimate ways = estimate();
+    const std::int64_t fewer = std::min(ways.blendedEdges, ways.opaqueEdges);
+    const std::int64_t more = std::max(ways.blendedEdges, ways.opaqueEdges);
+    const bool small =
+        std::int64_t{place.right - place.left} * (place.bottom - place.top) <= smallChangePixels;
+    const bool bothWays =
+        ways.anyUnchanged && !change.hurried && (small || more * 4 <= fewer * nearEdgesInQuarters);
+    bool blended = ways.anyUnchanged && ways.blendedEdges <= ways.opaqueEdges;
+    std::vector<std::uint8_t> chunk;
+    if (!encodeRectangle(bothWays || blended, chunk, why)) return false;
+    if (bothWays) {
+        std::vector<std::uint8_t> opaque;
+        if (!encodeRectangle(false, opaque, why)) return false;
+        blended = chunk.size() <= opaque.size();
+        if (!blended) chunk = std::move(opaque);
+    }
+    if (blended) usesAlpha = true;
+
+    bytes.reserve(8 + frameHeader + chunk.size());
     appendTag(bytes, "ANMF");
-    appendLittleEndian(bytes, frameHeader + chunk, 4);
+    appendLittleEndian(bytes, frameHeader + chunk.size(), 4);
     appendLittleEndian(bytes, static_cast<std::uint64_t>(place.left / 2), 3);
     appendLittleEndian(bytes, static_cast<std::uint64_t>(place.top / 2), 3);
-    appendLittleEndian(bytes, static_cast<std::uint64_t>(width - 1), 3);
-    appendLittleEndian(bytes, static_cast<std::uint64_t>(height - 1), 3);
+    appendLittleEndian(bytes, static_cast<std::uint64_t>(place.right - place.left - 1), 3);
+    appendLittleEndian(bytes, static_cast<std::uint64_t>(place.bottom - place.top - 1), 3);
     appendLittleEndian(bytes,
                        static_cast<std::uint64_t>(std::clamp<std::int64_t>(
                            change.until - change.since, 1, longestDurationMs)),
                        3);
-    bytes.push_back(transparent ? 0 : doNotBlend);
-    bytes.insert(bytes.end(), encoded.begin() + riffHeader, encoded.end());
+    bytes.push_back(blended ? 0 : doNotBlend);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     return true;
 }

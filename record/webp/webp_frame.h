@@ -8,25 +8,44 @@
 #include <string>
 #include <vector>
 
-// One frame of an animated WebP as an ANMF chunk: the changed rectangle at even offsets, each
-// pixel a scale x scale block, lossless, its unchanged pixels transparent and blended with the
-// frame before; the effort follows the rectangle's size by a fixed rule, so the same frames make
-// the same bytes.
+// One frame of an animated WebP as an ANMF chunk: the changed rectangle, each pixel a scale x
+// scale block, lossless, either blended with the frame before, its unchanged pixels transparent,
+// or not blended, every pixel as it is: the smaller where both are tried, else the one whose
+// neighbouring pixels differ less often. The choices and the effort follow the frame's pixels by
+// a fixed rule, so the same frames make the same bytes.
 class WebpFrame final : public FramePool::Job {
 public:
-    // Sets usesAlpha when the frame has a transparent pixel; usesAlpha outlives the frame.
+    // The change's box starts at even offsets in the file's pixels, as evenBox makes it. Sets
+    // usesAlpha when the frame has a transparent pixel; usesAlpha outlives the frame.
     WebpFrame(int scale, FrameChange change, std::atomic<bool>& usesAlpha);
 
     bool encode(std::vector<std::uint8_t>& bytes, std::string& why) override;
 
-    // A rectangle of this many pixels at the most is a small change.
+    // The box widened by a column or a row before it where it starts at an odd offset at the
+    // scale, as a frame's offsets are even.
+    static DirtyBox evenBox(const DirtyBox& box, int scale);
+
+    // A rectangle of this many pixels at the most is a small change, encoded both ways.
     static constexpr std::int64_t smallChangePixels = 128 * 128;
+    // A larger one is encoded both ways where the neighbours that differ blended and not are
+    // within this ratio of each other, in quarters.
+    static constexpr std::int64_t nearEdgesInQuarters = 5;
 
 private:
-    // The rectangle in the file's pixels: the box widened to the scale, from even offsets.
+    // How the ways of encoding the box compare before either is tried.
+    struct Estimate {
+        bool anyUnchanged = false;
+        // The pairs of neighbouring pixels in the box that differ, blended and not.
+        std::int64_t blendedEdges = 0;
+        std::int64_t opaqueEdges = 0;
+    };
+    Estimate estimate() const;
+    // The rectangle in the file's pixels: the box at the scale.
     DirtyBox rectangle() const;
-    // The frame's pixel at (x, y) of the file, transparent where it did not change.
-    std::uint32_t pixelAt(int x, int y) const;
+    // The box's pixel at (column, row); transparent where it did not change, if blended.
+    std::uint32_t boxPixel(int column, int row, bool blended) const;
+    // The rectangle as a VP8L chunk, blended or not.
+    bool encodeRectangle(bool blended, std::vector<std::uint8_t>& chunk, std::string& why) const;
 
     int scale;
     FrameChange change;

@@ -208,3 +208,54 @@ TEST(WebpAnimation, AWriteThatFailsIsReported) {
     };
     EXPECT_EQ(reasonOfAFullDisk(record), "No space left on device");
 }
+
+namespace {
+
+// A picture of the background with a diagonal line from (left, top) on, as long as asked.
+std::vector<std::uint32_t> lined(std::vector<std::uint32_t> picture, int left, int top, int length,
+                                 std::uint32_t colour) {
+    for (int i = 0; i < length; ++i)
+        picture[static_cast<std::size_t>((top + i * 9 / 10) * width + left + i)] = colour;
+    return picture;
+}
+
+// Whether each frame of the file is blended with the one before, from its ANMF chunk's flags.
+std::vector<bool> blendingOf(const std::vector<std::uint8_t>& file) {
+    std::vector<bool> blended;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::size_t size =
+            file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | std::size_t{file[at + 7]} << 24;
+        if (std::equal(file.begin() + at, file.begin() + at + 4, "ANMF"))
+            blended.push_back((file[at + 8 + 15] & 0x02) == 0);
+        at += 8 + size + (size & 1);
+    }
+    return blended;
+}
+
+} // namespace
+
+// A frame that clears a line and draws another shows every pixel, not blended, as transparent
+// pixels would draw the old line's shape again; one that adds a line to what stays blends, its
+// unchanged pixels transparent. Both hold for a small frame, which tries both ways, and a large
+// one, which judges them by its pixels.
+TEST(WebpAnimation, AFrameBlendsOnlyWhereLeavingWhatStaysTransparentCostsLess) {
+    for (const int length : {40, 190}) {
+        for (const bool clears : {true, false}) {
+            const std::vector<std::uint32_t> blank(width * height, colours[0]);
+            const std::vector<std::uint32_t> first = lined(blank, 3, 2, length, colours[2]);
+            const std::vector<std::uint32_t> second =
+                lined(clears ? blank : first, 9, 7, length, colours[5]);
+            Recording recording;
+            ASSERT_TRUE(recording.animation.start(first.data(), 0));
+            ASSERT_TRUE(recording.animation.show(second.data(), 200 * ms));
+            ASSERT_TRUE(recording.animation.finish(second.data(), 400 * ms));
+            const std::string setting =
+                std::string(clears ? "clearing" : "adding") + " lines of " + std::to_string(length);
+            WebpReader decoded(recording.bytes);
+            ASSERT_TRUE(decoded.valid()) << setting;
+            ASSERT_EQ(decoded.frames(), 2) << setting;
+            EXPECT_EQ(decoded.pictureAfter(1), second) << setting;
+            EXPECT_EQ(blendingOf(recording.bytes), (std::vector<bool>{false, !clears})) << setting;
+        }
+    }
+}
