@@ -43,7 +43,8 @@ bool GifFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     if (change.first() || palette.size() > hiddenMark || change.hurried) {
         const auto way = change.first() || palette.size() > hiddenMark ? Unchanged::asTheyAre
                                                                        : Unchanged::allTransparent;
-        const Entries box = entriesFor(way);
+        Entries box = entriesFor(way);
+        if (!box.usable) box = entriesFor(Unchanged::asTheyAre);
         return write(box, codesOf(box, scale, SIZE_MAX), bytes, why);
     }
     const std::size_t scaledPixels =
@@ -73,7 +74,7 @@ GifFrame::Trial GifFrame::smallestOf(int atScale, Trial* first) const {
          {Unchanged::mixedRuns, Unchanged::asTheyAre, Unchanged::itselfOrTransparentLookingAhead,
           Unchanged::itselfOrTransparent, Unchanged::transparent, Unchanged::transparentAround}) {
         Entries box = entriesFor(unchanged);
-        if (smallest != SIZE_MAX && box.tableBytes() >= smallest) continue;
+        if (!box.usable || (smallest != SIZE_MAX && box.tableBytes() >= smallest)) continue;
         const std::size_t limit = smallest == SIZE_MAX ? SIZE_MAX : smallest - box.tableBytes();
         std::vector<std::uint8_t> codes = codesOf(box, atScale, limit);
         if (codes.empty()) continue;
@@ -116,7 +117,7 @@ void GifFrame::hide(std::vector<std::uint8_t>& entries) const {
 // The transparent entry is the first that no changed pixel of the frame shows. An unchanged
 // pixel of an entry that no changed pixel shows looks the same transparent, and is written so:
 // the fewer entries a frame writes, the more its strings repeat. The codes are as wide as the
-// largest entry the frame writes needs, the narrower the smaller; a frame whose entries the
+// largest entry the frame writes needs, the narrower the smaller; a frame whose colours the
 // screen's table lacks brings a table of its own, as small as they allow.
 GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
     Entries box;
@@ -156,10 +157,15 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
             if (changedEntries()[entry]) shown[entry] = true;
     // Runs found at a larger scale may hide pixels that those at scale 1 leave.
     if (unchanged == Unchanged::mixedRuns) shown[static_cast<std::size_t>(box.transparent)] = true;
-    for (std::size_t entry = 0; entry < shown.size(); ++entry)
-        if (shown[entry]) box.largest = static_cast<std::uint8_t>(entry);
+    std::size_t largestColour = 0;
+    for (std::size_t entry = 0; entry < shown.size(); ++entry) {
+        if (!shown[entry]) continue;
+        box.largest = static_cast<std::uint8_t>(entry);
+        if (static_cast<int>(entry) != box.transparent) largestColour = entry;
+    }
     const int bits = GifStream::bitsFor(std::size_t{box.largest} + 1);
     if (bits > screenBits) box.tableBits = bits;
+    box.usable = bits <= screenBits || GifStream::bitsFor(largestColour + 1) > screenBits;
     return box;
 }
 

@@ -176,6 +176,41 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
         }
 }
 
+// A frame whose changed pixels show every colour of the screen's table has no entry left to be
+// transparent: it writes its unchanged pixels as they are, and brings no table of its own for a
+// transparent entry alone, even where that would be smaller, as players and optimisers take a
+// frame's own table to mean colours the screen's lacks.
+TEST(GifAnimation, AFrameShowingEveryColourBringsNoTableForTransparencyAlone) {
+    const std::vector<std::uint32_t> four(palette.begin(), palette.begin() + 4);
+    std::vector<std::uint32_t> noise = plain(four[0]);
+    std::uint32_t state = 12345;
+    for (std::uint32_t& pixel : noise) {
+        state = state * 1103515245u + 12345u;
+        pixel = four[(state >> 16) % four.size()];
+    }
+    // Two changed pixels of each colour, spread over the picture, the rest as it was.
+    std::vector<std::uint32_t> marked = noise;
+    for (std::size_t colour = 0; colour < four.size(); ++colour)
+        for (std::size_t at = colour * 16001; at < colour * 16001 + 2; ++at)
+            if (marked[at] == four[colour]) {
+                marked[at + 2] = four[colour];
+                marked[at] = four[(colour + 1) % four.size()];
+            } else {
+                marked[at] = four[colour];
+            }
+    MemoryOutput output;
+    GifAnimation animation(output, four);
+    ASSERT_TRUE(animation.start(noise.data(), 0));
+    ASSERT_TRUE(animation.show(marked.data(), 100 * ms));
+    ASSERT_TRUE(animation.finish(marked.data(), 200 * ms));
+    GifReader decoded(output.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    ASSERT_EQ(decoded.palette().size(), 4u);
+    ASSERT_EQ(decoded.frames(), 2);
+    EXPECT_EQ(decoded.pictureAfter(1), marked);
+    EXPECT_FALSE(decoded.hasOwnTable(1));
+}
+
 // Where each picture clears the marks of the one before, a frame gives way to what was under it
 // once its time is up, and the next frame holds only its own mark: every frame still shows its
 // picture exactly, and the frames stay the size of a mark. Where marks stay, or a picture is
