@@ -127,10 +127,8 @@ bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     const Estimate ways = estimate();
     const std::int64_t fewer = std::min(ways.blendedEdges, ways.opaqueEdges);
     const std::int64_t more = std::max(ways.blendedEdges, ways.opaqueEdges);
-    const bool small =
-        std::int64_t{place.right - place.left} * (place.bottom - place.top) <= smallChangePixels;
     const bool bothWays =
-        ways.anyUnchanged && !change.hurried && (small || more * 4 <= fewer * nearEdgesInQuarters);
+        ways.anyUnchanged && !change.hurried && more * 4 <= fewer * nearEdgesInQuarters;
     bool blended = ways.anyUnchanged && ways.blendedEdges <= ways.opaqueEdges;
     std::vector<std::uint8_t> chunk;
     if (!encodeRectangle(bothWays || blended, chunk, why)) return false;

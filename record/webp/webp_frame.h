@@ -10,9 +10,9 @@
 
 // One frame of an animated WebP as an ANMF chunk: the changed rectangle, each pixel a scale x
 // scale block, lossless, either blended with the frame before, its unchanged pixels transparent,
-// or not blended, every pixel as it is: the smaller where both are tried, else the one whose
-// neighbouring pixels differ less often. The choices and the effort follow the frame's pixels by
-// a fixed rule, so the same frames make the same bytes.
+// or not blended, every pixel as it is: the one whose neighbouring pixels differ less often, or
+// the smaller of the two where those are near. The choices and the effort follow the frame's pixels
+// by a fixed rule, so the same frames make the same bytes.
 class WebpFrame final : public FramePool::Job {
 public:
     // The change's box starts at even offsets in the file's pixels, as evenBox makes it. Sets
@@ -25,10 +25,10 @@ public:
     // scale, as a frame's offsets are even.
     static DirtyBox evenBox(const DirtyBox& box, int scale);
 
-    // A rectangle of this many pixels at the most is a small change, encoded both ways.
+    // A rectangle of this many pixels at the most is a small change.
     static constexpr std::int64_t smallChangePixels = 128 * 128;
-    // A larger one is encoded both ways where the neighbours that differ blended and not are
-    // within this ratio of each other, in quarters.
+    // A frame is encoded both ways where the neighbours that differ blended and not are within
+    // this ratio of each other, in quarters.
     static constexpr std::int64_t nearEdgesInQuarters = 5;
 
 private:

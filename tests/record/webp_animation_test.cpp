@@ -236,8 +236,8 @@ std::vector<bool> blendingOf(const std::vector<std::uint8_t>& file) {
 
 // A frame that clears a line and draws another shows every pixel, not blended, as transparent
 // pixels would draw the old line's shape again; one that adds a line to what stays blends, its
-// unchanged pixels transparent. Both hold for a small frame, which tries both ways, and a large
-// one, which judges them by its pixels.
+// unchanged pixels transparent. Both hold for a small frame and for a large one, encoded with
+// libwebp's most and middle efforts.
 TEST(WebpAnimation, AFrameBlendsOnlyWhereLeavingWhatStaysTransparentCostsLess) {
     for (const int length : {40, 190}) {
         for (const bool clears : {true, false}) {
