@@ -18,7 +18,8 @@ constexpr std::uint8_t alphaFlag = 0x10;
 WebpAnimation::WebpAnimation(AnimationOutput& output, int width, int height, int scale, Pace pace,
                              std::uint32_t background)
     : PooledAnimation(output, width, height, scale, pace,
-                      {nsPerMs, shortestFrameMs, shortestLastFrameMs}, largeFrameThreads)
+                      {nsPerMs, shortestFrameMs, shortestLastFrameMs},
+                      pace == Pace::simulated ? simulatedLargeFrameThreads : largeFrameThreads)
     , background(background) {}
 
 // The frames being encoded note in usesAlpha whether they use it.

@@ -24,8 +24,10 @@ public:
 
     static constexpr std::int64_t shortestFrameMs = 60;
     // libwebp takes some 25 bytes a pixel while it encodes a frame, so the frames larger than a
-    // picture at scale 1 are encoded on this many threads only.
+    // picture at scale 1 are encoded on this many threads only: two in real time, beside the
+    // window; eight in simulated time, where a run makes one file and ends (some 200 MB at 4x).
     static constexpr unsigned largeFrameThreads = 2;
+    static constexpr unsigned simulatedLargeFrameThreads = 8;
     // The last frame lasts this long at the least, longer than the 10 ms that players stretch
     // to a tenth of a second.
     static constexpr std::int64_t shortestLastFrameMs = 20;
