@@ -55,25 +55,48 @@ std::uint32_t WebpFrame::boxPixel(int column, int row, bool blended) const {
     return !blended || change.first() || word != change.before[at] ? word : 0;
 }
 
+// Each pixel is read once, blended and not, beside the one before it in its row and the one
+// above it, kept from the row before.
 WebpFrame::Estimate WebpFrame::estimate() const {
     Estimate estimate;
     if (change.first()) return estimate;
-    const int width = change.box.right - change.box.left;
-    const int height = change.box.bottom - change.box.top;
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const std::uint32_t blended = boxPixel(column, row, true);
-            const std::uint32_t opaque = boxPixel(column, row, false);
-            estimate.anyUnchanged |= blended != opaque;
+    const auto width = static_cast<std::size_t>(change.box.right - change.box.left);
+    const std::uint32_t* now = change.now.data();
+    const std::uint32_t* before = change.before.data();
+    std::vector<std::uint32_t> blendedAbove(width);
+    std::int64_t blendedEdges = 0;
+    std::int64_t opaqueEdges = 0;
+    std::size_t unchanged = 0;
+    std::uint32_t unchangedColour = 0;
+    bool oneUnchangedColour = true;
+    for (std::size_t at = 0; at < change.now.size(); at += width) {
+        std::uint32_t blendedLeft = 0;
+        for (std::size_t column = 0; column < width; ++column) {
+            const std::uint32_t opaque = now[at + column];
+            const bool same = opaque == before[at + column];
+            const std::uint32_t blended = same ? 0 : opaque;
+            if (same) {
+                if (unchanged++ == 0) unchangedColour = opaque;
+                oneUnchangedColour = oneUnchangedColour && opaque == unchangedColour;
+            }
             if (column > 0) {
-                estimate.blendedEdges += blended != boxPixel(column - 1, row, true);
-                estimate.opaqueEdges += opaque != boxPixel(column - 1, row, false);
+                blendedEdges += blended != blendedLeft;
+                opaqueEdges += opaque != now[at + column - 1];
             }
-            if (row > 0) {
-                estimate.blendedEdges += blended != boxPixel(column, row - 1, true);
-                estimate.opaqueEdges += opaque != boxPixel(column, row - 1, false);
+            if (at > 0) {
+                blendedEdges += blended != blendedAbove[column];
+                opaqueEdges += opaque != now[at + column - width];
             }
+            blendedLeft = blendedAbove[column] = blended;
         }
+    }
+    estimate.anyUnchanged = unchanged > 0;
+    estimate.blendedEdges = blendedEdges;
+    estimate.opaqueEdges = opaqueEdges;
+    for (std::size_t at = 0; estimate.anyUnchanged && oneUnchangedColour && at < change.now.size();
+         ++at)
+        oneUnchangedColour = now[at] == before[at] || now[at] != unchangedColour;
+    estimate.sameEitherWay = estimate.anyUnchanged && oneUnchangedColour;
     return estimate;
 }
 
@@ -125,11 +148,11 @@ bool WebpFrame::encodeRectangle(bool blended, std::vector<std::uint8_t>& chunk,
 bool WebpFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     const DirtyBox place = rectangle();
     const Estimate ways = estimate();
-    const std::int64_t fewer = std::min(ways.blendedEdges, ways.opaqueEdges);
-    const std::int64_t more = std::max(ways.blendedEdges, ways.opaqueEdges);
+    const bool opaqueLooksSmaller =
+        ways.anyUnchanged && !ways.sameEitherWay && ways.opaqueEdges < ways.blendedEdges;
     const bool bothWays =
-        ways.anyUnchanged && !change.hurried && more * 4 <= fewer * nearEdgesInQuarters;
-    bool blended = ways.anyUnchanged && ways.blendedEdges <= ways.opaqueEdges;
+        opaqueLooksSmaller && !change.hurried && ways.blendedEdges * 2 <= ways.opaqueEdges * 3;
+    bool blended = ways.anyUnchanged && !opaqueLooksSmaller;
     std::vector<std::uint8_t> chunk;
     if (!encodeRectangle(bothWays || blended, chunk, why)) return false;
     if (bothWays) {

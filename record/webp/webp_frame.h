@@ -10,9 +10,10 @@
 
 // One frame of an animated WebP as an ANMF chunk: the changed rectangle, each pixel a scale x
 // scale block, lossless, either blended with the frame before, its unchanged pixels transparent,
-// or not blended, every pixel as it is: the one whose neighbouring pixels differ less often, or
-// the smaller of the two where those are near. The choices and the effort follow the frame's pixels
-// by a fixed rule, so the same frames make the same bytes.
+// or not blended, every pixel as it is. Blending is kept unless its neighbouring pixels differ
+// more often than the frame's own; where they differ at most half as often again, both are
+// encoded and the smaller kept. The choices and the effort follow the frame's pixels by a fixed
+// rule, so the same frames make the same bytes.
 class WebpFrame final : public FramePool::Job {
 public:
     // The change's box starts at even offsets in the file's pixels, as evenBox makes it. Sets
@@ -27,14 +28,14 @@ public:
 
     // A rectangle of this many pixels at the most is a small change.
     static constexpr std::int64_t smallChangePixels = 128 * 128;
-    // A frame is encoded both ways where the neighbours that differ blended and not are within
-    // this ratio of each other, in quarters.
-    static constexpr std::int64_t nearEdgesInQuarters = 5;
 
 private:
     // How the ways of encoding the box compare before either is tried.
     struct Estimate {
         bool anyUnchanged = false;
+        // Whether every unchanged pixel is of one colour that no changed pixel shows: then both
+        // ways are one picture in other colours.
+        bool sameEitherWay = false;
         // The pairs of neighbouring pixels in the box that differ, blended and not.
         std::int64_t blendedEdges = 0;
         std::int64_t opaqueEdges = 0;
