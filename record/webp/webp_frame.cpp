@@ -118,10 +118,15 @@ bool WebpFrame::encodeRectangle(bool blended, std::vector<std::uint8_t>& chunk,
         why = outOfMemoryReason();
         return false;
     }
+    // Each of the box's rows is written once and copied to the rest of its block's rows.
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = picture.argb + static_cast<std::ptrdiff_t>(y) * picture.argb_stride;
-        for (int x = 0; x < width; ++x)
-            row[x] = boxPixel(x / scale, y / scale, blended);
+        if (y % scale != 0) {
+            std::copy_n(row - picture.argb_stride, width, row);
+            continue;
+        }
+        for (int column = 0; column * scale < width; ++column)
+            std::fill_n(row + column * scale, scale, boxPixel(column, y / scale, blended));
     }
     const Effort effort = change.hurried                                      ? hurriedEffort
                           : std::int64_t{width} * height <= smallChangePixels ? smallChangeEffort
