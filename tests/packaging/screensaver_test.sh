@@ -79,12 +79,27 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 run() { "${as_user[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home" "$@"; }
-run xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
-daemon=$!
 # Beside busy cores the daemon, the hack and its first frames may each take seconds: each wait
-# polls for up to half a minute and goes on as soon as what it waits for is there.
+# polls for up to half a minute and goes on as soon as what it waits for is there. A daemon that
+# has not answered by then is started once more, as one came up mute beside a sanitized build's
+# tests.
 patience=300
-for _ in $(seq "$patience"); do run xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+answers() {
+    for _ in $(seq "$patience"); do
+        run xscreensaver-command -time >/dev/null 2>&1 && return 0
+        kill -0 "$daemon" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+for attempt in 1 2; do
+    run xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
+    daemon=$!
+    answers && break
+    echo "the daemon did not answer (attempt $attempt); it said: $(cat "$work/daemon.log")"
+    kill "$daemon" 2>/dev/null
+    wait "$daemon" 2>/dev/null
+done
 run xscreensaver-command -activate >/dev/null || fail "the daemon did not take -activate"
 hack=""
 for _ in $(seq "$patience"); do
