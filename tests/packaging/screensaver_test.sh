@@ -87,7 +87,6 @@ patience=300
 answers() {
     for _ in $(seq "$patience"); do
         run xscreensaver-command -time >/dev/null 2>&1 && return 0
-        kill -0 "$daemon" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
@@ -97,6 +96,7 @@ for attempt in 1 2; do
     daemon=$!
     answers && break
     echo "the daemon did not answer (attempt $attempt); it said: $(cat "$work/daemon.log")"
+    pkill -P "$daemon" 2>/dev/null
     kill "$daemon" 2>/dev/null
     wait "$daemon" 2>/dev/null
 done
