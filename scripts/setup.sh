@@ -20,6 +20,8 @@ packages=(
     python3-websocket python3-pil
     clang libclang-rt-dev
 )
+# The decoders the benchmark holds the recordings to, beside those the tests use.
+bench_packages=(ffmpeg imagemagick libvips-tools)
 
 # missing_packages PACKAGE...: those of them not installed.
 missing_packages() {
@@ -29,10 +31,12 @@ missing_packages() {
     done
 }
 
-# install_missing [desktop]: installs what is missing of every package, or of the program's alone.
+# install_missing [desktop|bench]: installs what is missing of every package the tests need, of
+# the program's alone, or of the tests' and the benchmark's.
 install_missing() {
     local wanted=("${packages[@]}")
     [ "${1:-}" = desktop ] && wanted=("${desktop_packages[@]}")
+    [ "${1:-}" = bench ] && wanted+=("${bench_packages[@]}")
     if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
         echo "This is not a Debian or Ubuntu system. Install these packages (or their" >&2
         echo "equivalents) and run again: ${wanted[*]}" >&2

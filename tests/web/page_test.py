@@ -421,14 +421,15 @@ class Page(Driving, unittest.TestCase):
         self.assertGreater(said["size"], 0)
 
     @unittest.skipIf(ENGINE == "webkit", "WebKit has no ImageDecoder")
-    def test_the_browser_shows_every_frame_of_a_recorded_gif_as_pil_does(self):
-        # Chromium's own GIF decoder, frame by frame, against PIL's: large frames whose LZW
-        # table is kept once full, lines whose table is emptied, a small palette.
+    def test_the_browser_shows_every_frame_of_a_recording_as_pil_does(self):
+        # The browser's own decoders, frame by frame, against PIL's: GIF frames whose LZW table
+        # is kept once full, lines whose table is emptied, a small palette; WebP frames blended
+        # and frames that are not.
         decode = """
             const done = arguments[arguments.length - 1];
             (async () => {
               const data = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
-              const decoder = new ImageDecoder({ data, type: "image/gif" });
+              const decoder = new ImageDecoder({ data, type: arguments[1] });
               await decoder.tracks.ready;
               await decoder.completed;
               const sums = [];
@@ -452,12 +453,17 @@ class Page(Driving, unittest.TestCase):
             for name, options in (("dots.gif", ["--speed", "fast", "--zoom", "4"]),
                                   ("lines.gif", ["--speed", "fast", "--lines"]),
                                   ("bright.gif", ["--speed", "medium", "--zoom", "2", "--lines",
-                                                  "--colours", "bright", "--background", "purple"])):
+                                                  "--colours", "bright", "--background", "purple"]),
+                                  ("cleared.webp", ["--speed", "crawl", "--lines", "--refresh",
+                                                    "always", "--background", "black"]),
+                                  ("wrapping.webp", ["--speed", "medium", "--zoom", "2",
+                                                     "--refresh", "on-wrap"])):
                 path = os.path.join(folder, name)
                 native("--record", path, "--seconds", "1", "--seed", "21", *options)
                 with open(path, "rb") as file:
                     shown = self.driver.execute_async_script(
-                        decode, base64.b64encode(file.read()).decode())
+                        decode, base64.b64encode(file.read()).decode(),
+                        "image/" + name.rsplit(".", 1)[1])
                 expected = []
                 with Image.open(path) as recording:
                     for frame in ImageSequence.Iterator(recording):
