@@ -18,7 +18,6 @@ SurfaceColours surfaceColours(int background, const WalkState& walk) {
     if (clearedEveryPass) add(backgroundColour(background));
     for (const int index : markColourIndices(walk.colours))
         add(paletteColour(index));
-    colours.ofMarks = colours.words.size();
     add(backgroundColour(background));
     colours.inUse = colours.words.size();
     for (int index = 0; index < 16; ++index)

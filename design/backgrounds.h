@@ -40,7 +40,5 @@ ColourValue backgroundColour(int choice);
 struct SurfaceColours {
     std::vector<std::uint32_t> words;
     std::size_t inUse;
-    // How many of the first words the marks take (the background too, where it is one of them).
-    std::size_t ofMarks;
 };
 SurfaceColours surfaceColours(int background, const WalkState& walk);

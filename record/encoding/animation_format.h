@@ -20,22 +20,16 @@ enum class FileFormat { png, gif, webp };
 
 // The pictures of an animation: width x height words, each pixel shown as a scale x scale block;
 // every colour they may show, the likeliest first, of which the first coloursInUse are those the
-// walk's settings show as it starts and the first markColours those its marks take; the colour
-// behind them, as 0xFFRRGGBB words; the walk's passes a second as it starts, fullSpeed (0) for as
-// many as it can; whether it clears the surface before every pass, so that a picture differs from
-// the one before in a mark or two; and whether its marks are lines, each of which changes pixels
-// across the surface.
+// walk's settings show as it starts; the colour behind them, as 0xFFRRGGBB words; and the walk's
+// passes a second as it starts, fullSpeed (0) for as many as it can.
 struct AnimationCanvas {
     int width;
     int height;
     int scale;
     std::vector<std::uint32_t> colours;
     std::size_t coloursInUse;
-    std::size_t markColours;
     std::uint32_t background;
     int passesPerSecond;
-    bool clearedEveryPass;
-    bool drawsLines;
 };
 
 // The encoder of an animation format for the canvas' pictures.

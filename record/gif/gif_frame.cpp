@@ -43,8 +43,7 @@ bool GifFrame::encode(std::vector<std::uint8_t>& bytes, std::string& why) {
     if (change.first() || palette.size() > hiddenMark || change.hurried) {
         const auto way = change.first() || palette.size() > hiddenMark ? Unchanged::asTheyAre
                                                                        : Unchanged::allTransparent;
-        Entries box = entriesFor(way);
-        if (!box.usable) box = entriesFor(Unchanged::asTheyAre);
+        const Entries box = entriesFor(way);
         return write(box, codesOf(box, scale, SIZE_MAX), bytes, why);
     }
     const std::size_t scaledPixels =
@@ -74,7 +73,7 @@ GifFrame::Trial GifFrame::smallestOf(int atScale, Trial* first) const {
          {Unchanged::mixedRuns, Unchanged::asTheyAre, Unchanged::itselfOrTransparentLookingAhead,
           Unchanged::itselfOrTransparent, Unchanged::transparent, Unchanged::transparentAround}) {
         Entries box = entriesFor(unchanged);
-        if (!box.usable || (smallest != SIZE_MAX && box.tableBytes() >= smallest)) continue;
+        if (smallest != SIZE_MAX && box.tableBytes() >= smallest) continue;
         const std::size_t limit = smallest == SIZE_MAX ? SIZE_MAX : smallest - box.tableBytes();
         std::vector<std::uint8_t> codes = codesOf(box, atScale, limit);
         if (codes.empty()) continue;
@@ -114,11 +113,12 @@ void GifFrame::hide(std::vector<std::uint8_t>& entries) const {
     }
 }
 
-// The transparent entry is the first that no changed pixel of the frame shows. An unchanged
-// pixel of an entry that no changed pixel shows looks the same transparent, and is written so:
-// the fewer entries a frame writes, the more its strings repeat. The codes are as wide as the
-// largest entry the frame writes needs, the narrower the smaller; a frame whose colours the
-// screen's table lacks brings a table of its own, as small as they allow.
+// The transparent entry is the first that no changed pixel of the frame shows, which may be the
+// one just past the table where they show every colour in it. An unchanged pixel of an entry
+// that no changed pixel shows looks the same transparent, and is written so: the fewer entries a
+// frame writes, the more its strings repeat. The codes are as wide as the largest entry the
+// frame writes needs, the narrower the smaller; a frame whose colours the screen's table lacks
+// brings a table of its own, as small as they allow.
 GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
     Entries box;
     box.entries.resize(coloursOfBox().size());
@@ -163,9 +163,8 @@ GifFrame::Entries GifFrame::entriesFor(Unchanged unchanged) const {
         box.largest = static_cast<std::uint8_t>(entry);
         if (static_cast<int>(entry) != box.transparent) largestColour = entry;
     }
-    const int bits = GifStream::bitsFor(std::size_t{box.largest} + 1);
-    if (bits > screenBits) box.tableBits = bits;
-    box.usable = bits <= screenBits || GifStream::bitsFor(largestColour + 1) > screenBits;
+    if (GifStream::bitsFor(largestColour + 1) > screenBits)
+        box.tableBits = GifStream::bitsFor(std::size_t{box.largest} + 1);
     return box;
 }
 

@@ -56,9 +56,6 @@ private:
         std::uint8_t largest = 0;
         // The bits of the frame's own table; 0 when the screen's serves.
         int tableBits = 0;
-        // False where the way needs a table of the frame's own for the transparent entry alone:
-        // a frame brings one only for colours the screen's table lacks.
-        bool usable = true;
         // Whether each unchanged pixel is left to the compression, and whether it looks ahead.
         bool either() const { return way == Unchanged::itselfOrTransparent || lookingAhead(); }
         bool lookingAhead() const { return way == Unchanged::itselfOrTransparentLookingAhead; }

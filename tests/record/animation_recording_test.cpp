@@ -242,10 +242,8 @@ TEST_F(RecordingTest, TheBackgroundNeverWidensTheCodesOfTheMarksOverIt) {
 
 // A GIF's screen table holds what the walk's settings show, the marks' colours first and the
 // background after them, unless the walk clears to it at every pass: a small table where the
-// marks take few colours, room for the transparent entry beside every colour in use where the
-// marks take them all, a frame holds more passes than there are colours and no pass clears the
-// one before (else the background's entry serves), and a frame that shows a colour the table
-// lacks, after the background changed, brings its own.
+// marks take few colours, 16 entries for the 16 colours, 32 for a background beside them, and a
+// frame that shows a colour the table lacks, after the background changed, brings its own.
 TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     const auto word = [](int background) { return wordOf(backgroundColour(background)); };
     const OptionChoice& qbasic =
@@ -267,7 +265,7 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
         {bright, Refresh::never, 2000, 8, 4, {black, yellow, white, word(8)}, true},
         {bright, Refresh::everyStep, 2000, 8, 4, {word(8), black, yellow, white}, true},
         {qbasic, Refresh::never, 20, 2, 16, {black, 0xFF000080}, false},
-        {qbasic, Refresh::onWrap, 20000, 2, 32, {black, 0xFF000080}, false},
+        {qbasic, Refresh::onWrap, 20000, 2, 16, {black, 0xFF000080}, false},
         {qbasic, Refresh::never, 200, 8, 32, {black, 0xFF000080}, false},
     };
     int run = 0;
@@ -300,9 +298,9 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     }
 }
 
-// At Slow a frame may hold two dozen marks, so that its changed pixels show all 16 colours: the
-// screen's table keeps an entry for the transparent pixels beside them, and no frame needs a
-// table of its own.
+// At Slow a frame may hold two dozen marks, so that its changed pixels show all 16 colours: its
+// transparent entry is the one past the screen's table of 16, and no frame needs a table of its
+// own.
 TEST_F(RecordingTest, AFrameShowingEveryColourNeedsNoTableOfItsOwn) {
     session.choose(*choiceOf(groupOf(Setting::mark), codeOf(Mark::line)));
     session.setSpeed(200);
@@ -314,9 +312,13 @@ TEST_F(RecordingTest, AFrameShowingEveryColourNeedsNoTableOfItsOwn) {
     ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
     GifReader gif(contentsOf(folder.filePath("slow.gif")));
     ASSERT_NE(gif.gif(), nullptr);
-    EXPECT_EQ(gif.palette().size(), 32u);
-    for (int frame = 0; frame < gif.frames(); ++frame)
+    EXPECT_EQ(gif.palette().size(), 16u);
+    bool pastTheTable = false;
+    for (int frame = 0; frame < gif.frames(); ++frame) {
         EXPECT_FALSE(gif.hasOwnTable(frame)) << "frame " << frame;
+        pastTheTable = pastTheTable || gif.transparentOf(frame) == 16;
+    }
+    EXPECT_TRUE(pastTheTable) << "no frame showed every colour";
     EXPECT_EQ(gif.replayed(), surface());
 }
 

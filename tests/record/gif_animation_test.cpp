@@ -176,11 +176,11 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
         }
 }
 
-// A frame whose changed pixels show every colour of the screen's table has no entry left to be
-// transparent: it writes its unchanged pixels as they are, and brings no table of its own for a
-// transparent entry alone, even where that would be smaller, as players and optimisers take a
-// frame's own table to mean colours the screen's lacks.
-TEST(GifAnimation, AFrameShowingEveryColourBringsNoTableForTransparencyAlone) {
+// A frame whose changed pixels show every colour of the screen's table has no entry of it left to
+// be transparent: it takes the entry just past the table, with codes a bit wider, and brings no
+// table of its own, as players and optimisers take a frame's own table to mean colours the
+// screen's lacks.
+TEST(GifAnimation, AFrameShowingEveryColourIsTransparentPastTheTable) {
     const std::vector<std::uint32_t> four(palette.begin(), palette.begin() + 4);
     std::vector<std::uint32_t> noise = plain(four[0]);
     std::uint32_t state = 12345;
@@ -209,6 +209,7 @@ TEST(GifAnimation, AFrameShowingEveryColourBringsNoTableForTransparencyAlone) {
     ASSERT_EQ(decoded.frames(), 2);
     EXPECT_EQ(decoded.pictureAfter(1), marked);
     EXPECT_FALSE(decoded.hasOwnTable(1));
+    EXPECT_EQ(decoded.transparentOf(1), 4);
 }
 
 // Where each picture clears the marks of the one before, a frame gives way to what was under it
