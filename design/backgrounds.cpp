@@ -14,9 +14,12 @@ SurfaceColours surfaceColours(int background, const WalkState& walk) {
         if (std::find(words.begin(), words.end(), wordOf(colour)) == words.end())
             words.push_back(wordOf(colour));
     };
-    const bool clearedEveryPass = walk.refresh == Refresh::everyStep;
-    if (clearedEveryPass) add(backgroundColour(background));
-    for (const int index : markColourIndices(walk.colours))
+    const auto markColours = markColourIndices(walk.colours);
+    const bool amongMarks = std::any_of(markColours.begin(), markColours.end(), [&](int index) {
+        return wordOf(paletteColour(index)) == wordOf(backgroundColour(background));
+    });
+    if (walk.refresh == Refresh::everyStep || amongMarks) add(backgroundColour(background));
+    for (const int index : markColours)
         add(paletteColour(index));
     add(backgroundColour(background));
     colours.inUse = colours.words.size();

@@ -36,7 +36,8 @@ ColourValue backgroundColour(int choice);
 // Every colour the surface can show, as 0xFFRRGGBB words, the likeliest drawn first: those a walk
 // in that state on the background shows (inUse of them), then the rest of the 16 palette colours,
 // then the other backgrounds. The background comes first where the walk clears to it before every
-// pass, else after the marks' colours: then only a clearing draws it again.
+// pass, or where it is one of the marks' colours, so that a picture of it alone takes the
+// narrowest codes; else after the marks' colours, where only a clearing draws it again.
 struct SurfaceColours {
     std::vector<std::uint32_t> words;
     std::size_t inUse;

@@ -241,9 +241,10 @@ TEST_F(RecordingTest, TheBackgroundNeverWidensTheCodesOfTheMarksOverIt) {
 }
 
 // A GIF's screen table holds what the walk's settings show, the marks' colours first and the
-// background after them, unless the walk clears to it at every pass: a small table where the
-// marks take few colours, 16 entries for the 16 colours, 32 for a background beside them, and a
-// frame that shows a colour the table lacks, after the background changed, brings its own.
+// background after them, unless the walk clears to it at every pass or it is one of the marks'
+// colours, when it comes first: a small table where the marks take few colours, 16 entries for
+// the 16 colours, 32 for a background beside them, and a frame that shows a colour the table
+// lacks, after the background changed, brings its own.
 TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
     const auto word = [](int background) { return wordOf(backgroundColour(background)); };
     const OptionChoice& qbasic =
@@ -265,6 +266,7 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
         {bright, Refresh::never, 2000, 8, 4, {black, yellow, white, word(8)}, true},
         {bright, Refresh::everyStep, 2000, 8, 4, {word(8), black, yellow, white}, true},
         {qbasic, Refresh::never, 20, 2, 16, {black, 0xFF000080}, false},
+        {qbasic, Refresh::never, 20, 1, 16, {word(1), black, 0xFF000080}, true},
         {qbasic, Refresh::onWrap, 20000, 2, 16, {black, 0xFF000080}, false},
         {qbasic, Refresh::never, 200, 8, 32, {black, 0xFF000080}, false},
     };
