@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Holds the program's recordings to the decoders people view them with: 2 s of the walk with
-seed 3 at every capped speed at 1x, and 1 s at 4x (all ImageMagick's policy lets it hold), in
-three looks, as a GIF and as a WebP, each read
-frame by frame by PIL, ImageMagick, libvips and (GIF only: Debian's ffmpeg reads no animated
-WebP) ffmpeg. Every decoder must show the same pictures for the same times, and the last picture
-must be the one --render draws after the recording's passes. Prints one JSON object: the files
-and frames read, each decoder's files shown exactly, and every difference.
+seed 3 at every capped speed at 1x, and 1 s at 4x (all ImageMagick's policy lets it hold), and
+0.4 s (few enough frames for a GIF's table of just the colours they show), in three looks, as a
+GIF and as a WebP, each read frame by frame by PIL, ImageMagick, libvips and (GIF only: Debian's
+ffmpeg reads no animated WebP) ffmpeg. Every decoder must show the same pictures for the same
+times, and the last picture must be the one --render draws after the recording's passes. Prints
+one JSON object: the files and frames read, each decoder's files shown exactly, and every
+difference.
 
     decoders.py MORVANE WORK_FOLDER
 """
@@ -98,13 +99,14 @@ def by_ffmpeg(path, width, height):
 
 
 def check(setting):
-    speed, zoom, look, extension = setting
-    name = os.path.join(work, "-".join(setting[:3]) + extension.replace(".", "-"))
+    speed, zoom, look, extension, length = setting
+    name = os.path.join(work, "-".join(setting[:3] + (length,)) + extension.replace(".", "-"))
     options = ["--seed", "3", "--zoom", zoom] + looks[look]
-    subprocess.run([program, "--record", name + extension, "--seconds", str(seconds[zoom]), "--speed",
+    recorded = seconds[zoom] if length == "long" else 0.4
+    subprocess.run([program, "--record", name + extension, "--seconds", str(recorded), "--speed",
                     speed, *options], env=environment, check=True, capture_output=True)
     subprocess.run([program, "--render", name + ".png", "--passes",
-                    str(speeds[speed] * seconds[zoom]), *options], env=environment, check=True,
+                    str(round(speeds[speed] * recorded)), *options], env=environment, check=True,
                    capture_output=True)
     last = digest(Image.open(name + ".png").convert("RGBA").tobytes())
     path = name + extension
@@ -129,8 +131,10 @@ def check(setting):
     return setting, len(frames), list(shown), differences
 
 
-settings = [(s, z, look, ext) for s in speeds for z in zooms for look in looks
+settings = [(s, z, look, ext, "long") for s in speeds for z in zooms for look in looks
             for ext in (".gif", ".webp")]
+settings += [(s, z, look, ext, "short") for s in speeds for z in zooms for look in looks
+             for ext in (".gif", ".webp")]
 report = {"files": 0, "frames": 0, "shown_exactly": {}, "differences": {}}
 with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) // 2)) as pool:
     for setting, frames, decoders, differences in pool.map(check, settings):

@@ -60,9 +60,8 @@ std::uint64_t PooledAnimation::pixelsInFlight() {
 }
 
 bool PooledAnimation::begin(const std::uint32_t* pixels, std::int64_t timeNs) {
-    std::vector<std::uint8_t> beginning;
-    if (!header(beginning)) return fail("the animation could not be begun");
-    if (!append(beginning.data(), beginning.size())) return fail(output.problem());
+    holding = pace == Pace::simulated && framesBeforeHeader() > 0;
+    if (!holding && !writeHeader(false)) return false;
     pool = std::make_unique<FramePool>(
         [this](const std::vector<std::uint8_t>& bytes, std::string& why) {
             return deliver(bytes, why);
@@ -95,7 +94,8 @@ bool PooledAnimation::close(const std::uint32_t* pixels, const DirtyBox& changed
     if (!started) return fail("the animation was not started");
     started = false;
     const DirtyBox since = unite(std::exchange(merging, {}), changed);
-    if (!timing.finish(pixels, since, timeNs) || !submitWaiting() || !pool->drain())
+    if (!timing.finish(pixels, since, timeNs) || !submitWaiting() ||
+        (holding && !writeHeader(true)) || !pool->drain())
         return fail(pool->problem());
     return end() || fail(output.problem());
 }
@@ -207,6 +207,25 @@ bool PooledAnimation::submitWaiting() {
     if (!waiting) return true;
     FrameChange change = std::move(*waiting);
     waiting.reset();
+    if (!holding) return submit(std::move(change));
+    held.push_back(std::move(change));
+    return held.size() <= framesBeforeHeader() || writeHeader(false);
+}
+
+// Frames the header waited for go to the pool once it is written.
+bool PooledAnimation::writeHeader(bool complete) {
+    if (holding) fitHeader(held, complete);
+    holding = false;
+    std::vector<std::uint8_t> beginning;
+    if (!header(beginning)) return fail("the animation could not be begun");
+    if (!append(beginning.data(), beginning.size())) return fail(output.problem());
+    std::vector<FrameChange> first = std::exchange(held, {});
+    for (FrameChange& change : first)
+        if (!submit(std::move(change))) return false;
+    return true;
+}
+
+bool PooledAnimation::submit(FrameChange change) {
     const DirtyBox& box = change.box;
     const std::uint64_t weight = static_cast<std::uint64_t>(box.right - box.left) *
                                  static_cast<std::uint64_t>(box.bottom - box.top) *

@@ -102,6 +102,15 @@ protected:
     virtual DirtyBox frameBox(const DirtyBox& changed) const { return changed; }
     // Whether a frame of the format can give way to what was under it once its time is up.
     virtual bool restoresUnder() const { return false; }
+    // How many first frames of a run in simulated time the format sees before its header, so
+    // that it may fit its header to them; none by default.
+    virtual std::size_t framesBeforeHeader() const { return 0; }
+    // Fits the header to the first frames, before it is made; complete when they are every
+    // frame of the animation.
+    virtual void fitHeader(const std::vector<FrameChange>& first, bool complete) {
+        static_cast<void>(first);
+        static_cast<void>(complete);
+    }
 
     // Stops the pool: frames still queued are dropped, those being encoded finish. A format
     // whose jobs use its own members calls it first thing in its destructor, before they go.
@@ -147,8 +156,12 @@ private:
     // The change within the box from the picture the frames show so far, which then show this
     // one.
     FrameChange changeTo(const std::vector<std::uint32_t>& picture, const DirtyBox& box);
-    // Gives the waiting frame to the pool.
+    // Gives the waiting frame to the pool, or holds it while the header waits for it.
     bool submitWaiting();
+    // Gives the frame to the pool.
+    bool submit(FrameChange change);
+    // Writes the header, fitted to the frames held, and gives them to the pool.
+    bool writeHeader(bool complete);
     // Writes a frame's bytes, or leaves them out, and every frame after, past the limit.
     bool deliver(const std::vector<std::uint8_t>& bytes, std::string& why);
     // Whether the pool, in real time, has no room for another whole frame.
@@ -172,6 +185,9 @@ private:
     FrameTiming timing;
     std::atomic<std::uint64_t> written = 0;
     std::optional<FrameChange> waiting;
+    // The first frames, while the header waits for them.
+    bool holding = false;
+    std::vector<FrameChange> held;
     // When each frame in the pool ends, in the timing's units, in order.
     std::mutex untilsLock;
     std::deque<std::int64_t> untils;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <gif_lib.h>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -37,6 +38,34 @@ bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
            EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
            EGifPutExtensionBlock(gif, 3, loop.data()) == GIF_OK &&
            EGifPutExtensionTrailer(gif) == GIF_OK && stream.take(0, bytes);
+}
+
+// A frame's codes are as wide as its largest entry needs, so the colours of the most frames take
+// the smallest entries.
+void GifAnimation::fitHeader(const std::vector<FrameChange>& first, bool complete) {
+    if (!complete) return;
+    std::vector<std::size_t> framesShowing(palette.size(), 0);
+    for (const FrameChange& frame : first) {
+        std::vector<bool> shown(palette.size(), false);
+        for (const std::uint32_t pixel : frame.now)
+            shown[index(pixel)] = true;
+        for (std::size_t entry = 0; entry < shown.size(); ++entry)
+            framesShowing[entry] += shown[entry] ? 1 : 0;
+    }
+    std::vector<std::size_t> order(palette.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return framesShowing[a] > framesShowing[b];
+    });
+    std::vector<std::uint32_t> arranged;
+    arranged.reserve(palette.size());
+    for (const std::size_t entry : order)
+        arranged.push_back(palette[entry]);
+    const auto shownAtAll = static_cast<std::size_t>(std::count_if(
+        framesShowing.begin(), framesShowing.end(), [](std::size_t frames) { return frames > 0; }));
+    palette = std::move(arranged);
+    index = PaletteIndex(palette);
+    screenBits = GifStream::bitsFor(std::max<std::size_t>(shownAtAll, 1));
 }
 
 std::unique_ptr<FramePool::Job> GifAnimation::jobFor(FrameChange change) const {

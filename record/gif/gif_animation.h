@@ -27,12 +27,20 @@ public:
                  int framesPerSecond = GifFrame::mostFramesPerSecond, Pace pace = Pace::simulated);
     ~GifAnimation() override;
 
+    // A run in simulated time of no more frames than this takes a screen table of just the
+    // colours they show.
+    static constexpr std::size_t framesFittingTheTable = 32;
+
 private:
     bool header(std::vector<std::uint8_t>& bytes) const override;
     std::unique_ptr<FramePool::Job> jobFor(FrameChange change) const override;
     bool end() override;
     std::size_t endSize() const override { return 1; }
     bool restoresUnder() const override { return true; }
+    std::size_t framesBeforeHeader() const override { return framesFittingTheTable; }
+    // An animation of no more frames than the header waits for takes a screen table of just the
+    // colours they show, those shown in the most frames first.
+    void fitHeader(const std::vector<FrameChange>& first, bool complete) override;
 
     std::vector<std::uint32_t> palette;
     PaletteIndex index;

@@ -280,9 +280,9 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
         SessionRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
         session.setRunning(true);
-        advance(second);
+        advance(2 * second);
         session.setBackground(test.background == 1 ? 10 : 1);
-        advance(second / 2);
+        advance(second);
         session.setRunning(false);
         ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
         GifReader gif(contentsOf(path));

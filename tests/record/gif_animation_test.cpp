@@ -37,7 +37,8 @@ std::vector<std::uint32_t> scaledUp(const std::vector<std::uint32_t>& picture, i
 
 } // namespace
 
-TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame) {
+// A short animation's screen table holds just the colours it shows, exactly.
+TEST(GifAnimation, WritesALoopingGif89aWithTheColoursShownAndTheWholeFirstFrame) {
     Recording recording;
     auto picture = plain(0xFFC0C0C0);
     ASSERT_TRUE(recording.animation.start(picture.data(), 0));
@@ -52,9 +53,7 @@ TEST(GifAnimation, WritesALoopingGif89aWithTheExactPaletteAndTheWholeFirstFrame)
     ASSERT_NE(decoded.gif(), nullptr);
     EXPECT_EQ(decoded.gif()->SWidth, 320);
     EXPECT_EQ(decoded.gif()->SHeight, 200);
-    const std::vector<std::uint32_t> colours = decoded.palette();
-    ASSERT_GE(colours.size(), palette.size());
-    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), colours.begin()));
+    EXPECT_EQ(decoded.palette(), (std::vector<std::uint32_t>{0xFFC0C0C0, 0xFFFF0000}));
     EXPECT_TRUE(decoded.loops()) << "no NETSCAPE2.0 loop extension";
     ASSERT_EQ(decoded.gif()->ImageCount, 2);
     const GifImageDesc& first = decoded.gif()->SavedImages[0].ImageDesc;
@@ -122,7 +121,8 @@ TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
 // Within a frame's box the pixels that did not change may be left transparent, over the frame
 // before: every frame still shows its picture exactly, at every scale, with a few colours and
 // with 255, where a frame shows every colour but one and the one left is the transparent one;
-// and with a screen's table of two entries, where frames that show others bring their own.
+// and with a screen's table of two entries, where frames that show others bring their own. The
+// animations have more frames than the header waits for, so their tables are as given.
 TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransparent) {
     std::vector<std::uint32_t> many;
     for (std::uint32_t i = 0; i < 255; ++i)
@@ -142,7 +142,8 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
             for (std::size_t at = 0; at < pictures[0].size(); ++at)
                 pictures[0][at] = colours[at % 320 % colours.size()];
             ASSERT_TRUE(animation.start(pictures[0].data(), 0));
-            for (int step = 1; step < 12; ++step) {
+            const auto steps = static_cast<int>(GifAnimation::framesFittingTheTable) + 1;
+            for (int step = 1; step < steps; ++step) {
                 std::vector<std::uint32_t> next = pictures.back();
                 for (int mark = 0; mark < 40; ++mark) {
                     const auto at =
@@ -153,7 +154,7 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
                 pictures.push_back(next);
                 ASSERT_TRUE(animation.show(next.data(), step * 100 * ms));
             }
-            ASSERT_TRUE(animation.finish(pictures.back().data(), 1200 * ms));
+            ASSERT_TRUE(animation.finish(pictures.back().data(), steps * 100 * ms));
             GifReader decoded(output.bytes);
             ASSERT_NE(decoded.gif(), nullptr);
             ASSERT_EQ(decoded.frames(), static_cast<int>(pictures.size()));
@@ -174,6 +175,36 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
             EXPECT_TRUE(anyTransparent) << "no frame leaves its unchanged pixels transparent";
             EXPECT_EQ(anyOwnTable, test.screenColours == 2);
         }
+}
+
+// An animation of no more frames than the header waits for takes a screen table of just the
+// colours it shows, those of the most frames first, so that its codes are the narrowest; one of
+// more frames keeps the table as given.
+TEST(GifAnimation, AShortAnimationsTableHoldsItsColoursThoseOfTheMostFramesFirst) {
+    for (const std::size_t frames : {std::size_t{6}, GifAnimation::framesFittingTheTable + 1}) {
+        MemoryOutput output;
+        GifAnimation animation(output, palette);
+        std::vector<std::uint32_t> picture = plain(palette[4]);
+        ASSERT_TRUE(animation.start(picture.data(), 0));
+        // Blue, which only the first frame shows, then a dot of green in every frame, and one of
+        // grey in every other one.
+        for (std::size_t frame = 1; frame < frames; ++frame) {
+            picture[frame * 3] = palette[3];
+            if (frame % 2) picture[frame * 3 + 320] = palette[1];
+            ASSERT_TRUE(animation.show(picture.data(), static_cast<std::int64_t>(frame) * 50 * ms));
+        }
+        ASSERT_TRUE(animation.finish(picture.data(), static_cast<std::int64_t>(frames) * 50 * ms));
+        GifReader decoded(output.bytes);
+        ASSERT_NE(decoded.gif(), nullptr);
+        ASSERT_EQ(decoded.frames(), static_cast<int>(frames));
+        const std::vector<std::uint32_t> table = decoded.palette();
+        if (frames == GifAnimation::framesFittingTheTable + 1)
+            EXPECT_TRUE(std::equal(palette.begin(), palette.end(), table.begin()));
+        else
+            EXPECT_EQ(table,
+                      (std::vector<std::uint32_t>{palette[3], palette[1], palette[4], palette[0]}));
+        EXPECT_EQ(decoded.replayed(), picture) << frames << " frames";
+    }
 }
 
 // A frame whose changed pixels show every colour of the screen's table has no entry of it left to
