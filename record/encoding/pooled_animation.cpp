@@ -214,7 +214,7 @@ bool PooledAnimation::submitWaiting() {
 
 // Frames the header waited for go to the pool once it is written.
 bool PooledAnimation::writeHeader(bool complete) {
-    if (holding) fitHeader(held, complete);
+    if (holding && complete) fitHeader(held);
     holding = false;
     std::vector<std::uint8_t> beginning;
     if (!header(beginning)) return fail("the animation could not be begun");

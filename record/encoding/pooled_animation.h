@@ -102,15 +102,11 @@ protected:
     virtual DirtyBox frameBox(const DirtyBox& changed) const { return changed; }
     // Whether a frame of the format can give way to what was under it once its time is up.
     virtual bool restoresUnder() const { return false; }
-    // How many first frames of a run in simulated time the format sees before its header, so
-    // that it may fit its header to them; none by default.
+    // How many first frames of a run in simulated time wait for the header, so that an
+    // animation of no more may have its header fitted to them; none by default.
     virtual std::size_t framesBeforeHeader() const { return 0; }
-    // Fits the header to the first frames, before it is made; complete when they are every
-    // frame of the animation.
-    virtual void fitHeader(const std::vector<FrameChange>& first, bool complete) {
-        static_cast<void>(first);
-        static_cast<void>(complete);
-    }
+    // Fits the header, before it is made, to the animation's every frame.
+    virtual void fitHeader(const std::vector<FrameChange>& frames) { static_cast<void>(frames); }
 
     // Stops the pool: frames still queued are dropped, those being encoded finish. A format
     // whose jobs use its own members calls it first thing in its destructor, before they go.
@@ -160,7 +156,8 @@ private:
     bool submitWaiting();
     // Gives the frame to the pool.
     bool submit(FrameChange change);
-    // Writes the header, fitted to the frames held, and gives them to the pool.
+    // Writes the header, fitted to the frames held where they are all the animation's, and
+    // gives them to the pool.
     bool writeHeader(bool complete);
     // Writes a frame's bytes, or leaves them out, and every frame after, past the limit.
     bool deliver(const std::vector<std::uint8_t>& bytes, std::string& why);

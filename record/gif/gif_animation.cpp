@@ -42,10 +42,9 @@ bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
 
 // A frame's codes are as wide as its largest entry needs, so the colours of the most frames take
 // the smallest entries.
-void GifAnimation::fitHeader(const std::vector<FrameChange>& first, bool complete) {
-    if (!complete) return;
+void GifAnimation::fitHeader(const std::vector<FrameChange>& frames) {
     std::vector<std::size_t> framesShowing(palette.size(), 0);
-    for (const FrameChange& frame : first) {
+    for (const FrameChange& frame : frames) {
         std::vector<bool> shown(palette.size(), false);
         for (const std::uint32_t pixel : frame.now)
             shown[index(pixel)] = true;

@@ -38,9 +38,8 @@ private:
     std::size_t endSize() const override { return 1; }
     bool restoresUnder() const override { return true; }
     std::size_t framesBeforeHeader() const override { return framesFittingTheTable; }
-    // An animation of no more frames than the header waits for takes a screen table of just the
-    // colours they show, those shown in the most frames first.
-    void fitHeader(const std::vector<FrameChange>& first, bool complete) override;
+    // The screen's table holds just the colours the frames show, those of the most frames first.
+    void fitHeader(const std::vector<FrameChange>& frames) override;
 
     std::vector<std::uint32_t> palette;
     PaletteIndex index;
