@@ -4,9 +4,9 @@ seed 3 at every capped speed at 1x, and 1 s at 4x (all ImageMagick's policy lets
 0.4 s (few enough frames for a GIF's table of just the colours they show), in three looks, as a
 GIF and as a WebP, each read frame by frame by PIL, ImageMagick, libvips and (GIF only: Debian's
 ffmpeg reads no animated WebP) ffmpeg. Every decoder must show the same pictures for the same
-times, and the last picture must be the one --render draws after the recording's passes. Prints
-one JSON object: the files and frames read, each decoder's files shown exactly, and every
-difference.
+times as PIL, and the last picture the one --render draws after the recording's passes; a
+decoder that refuses a file says so. Prints one JSON object: the files and frames read, each
+decoder's files shown exactly, and every difference.
 
     decoders.py MORVANE WORK_FOLDER
 """
@@ -14,6 +14,7 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -24,7 +25,14 @@ Image.MAX_IMAGE_PIXELS = None
 
 program, work = sys.argv[1], sys.argv[2]
 seconds = {"1": 2, "4": 1}
-speeds = {"crawl": 20, "slow": 200, "medium": 2000, "fast": 20000}
+# The capped speeds' passes a second, from the design's own table: a number or a constant of it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "design",
+                       "speeds.h")) as table:
+    text = table.read()
+named = dict(re.findall(r"constexpr int (\w+) = (\d+);", text))
+speeds = {key: int(named.get(passes, passes)) for key, passes in
+          re.findall(r'\{"(\w+)", "\w+", "[^"]*", (\w+)\}', text)}
+speeds = {key: passes for key, passes in speeds.items() if passes > 0}
 zooms = ["1", "4"]
 looks = {"dots-never": [],
          "lines-always-black": ["--lines", "--refresh", "always", "--background", "black"],
@@ -111,24 +119,31 @@ def check(setting):
     last = digest(Image.open(name + ".png").convert("RGBA").tobytes())
     path = name + extension
     width, height = 320 * int(zoom), 200 * int(zoom)
-    shown = {"PIL": by_pil(path), "ImageMagick": by_image_magick(path, width, height),
-             "libvips": by_libvips(path, width, height)}
+    readers = {"PIL": lambda: by_pil(path),
+               "ImageMagick": lambda: by_image_magick(path, width, height),
+               "libvips": lambda: by_libvips(path, width, height)}
     if extension == ".gif":
-        shown["ffmpeg"] = by_ffmpeg(path, width, height)
+        readers["ffmpeg"] = lambda: by_ffmpeg(path, width, height)
+    shown, differences = {}, {}
+    for decoder, read in readers.items():
+        try:
+            shown[decoder] = read()
+        except subprocess.CalledProcessError as refusal:
+            said = (refusal.stderr or b"").decode(errors="replace").strip()[:200]
+            differences[decoder] = f"could not read it: {said}"
     os.remove(path)
     os.remove(name + ".png")
-    frames, delays = shown["PIL"]
-    differences = []
-    if frames[-1] != last:
-        differences.append("PIL's last picture is not the one --render draws")
+    frames, delays = shown.get("PIL", ([], []))
     for decoder, (their_frames, their_delays) in shown.items():
-        if their_frames != frames:
+        if not their_frames or their_frames[-1] != last:
+            differences[decoder] = "its last picture is not the one --render draws"
+        elif their_frames != frames:
             differing = sum(a != b for a, b in zip(frames, their_frames))
-            differences.append(f"{decoder}: {len(their_frames)} frames against {len(frames)}, "
-                               f"{differing} differing")
+            differences[decoder] = (f"{len(their_frames)} frames against PIL's {len(frames)}, "
+                                    f"{differing} differing")
         elif their_delays != delays:
-            differences.append(f"{decoder}: delays {their_delays[:8]}... against {delays[:8]}...")
-    return setting, len(frames), list(shown), differences
+            differences[decoder] = f"delays {their_delays[:8]}... against {delays[:8]}..."
+    return setting, len(frames), list(readers), differences
 
 
 settings = [(s, z, look, ext, "long") for s in speeds for z in zooms for look in looks
@@ -140,9 +155,8 @@ with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) // 2)) a
     for setting, frames, decoders, differences in pool.map(check, settings):
         report["files"] += 1
         report["frames"] += frames
-        failed = {d.split(":")[0] for d in differences}
         for decoder in decoders:
-            if decoder not in failed:
+            if decoder not in differences:
                 report["shown_exactly"][decoder] = report["shown_exactly"].get(decoder, 0) + 1
         if differences:
             report["differences"]["/".join(setting)] = differences
