@@ -8,6 +8,13 @@
 #include <new>
 #include <utility>
 
+namespace {
+
+// Frames held for the header hold no more pixels, before and now, than this many whole pictures.
+constexpr std::uint64_t mostHeldPictures = 64;
+
+} // namespace
+
 PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height, int scale,
                                  Pace pace, Timing timing, unsigned largeFrameThreads)
     : output(output)
@@ -208,8 +215,11 @@ bool PooledAnimation::submitWaiting() {
     FrameChange change = std::move(*waiting);
     waiting.reset();
     if (!holding) return submit(std::move(change));
+    heldPixels += change.now.size() + change.before.size();
     held.push_back(std::move(change));
-    return held.size() <= framesBeforeHeader() || writeHeader(false);
+    const bool room = held.size() <= framesBeforeHeader() &&
+                      heldPixels <= mostHeldPictures * static_cast<std::uint64_t>(onScreen.size());
+    return room || writeHeader(false);
 }
 
 // Frames the header waited for go to the pool once it is written.
@@ -220,6 +230,7 @@ bool PooledAnimation::writeHeader(bool complete) {
     if (!header(beginning)) return fail("the animation could not be begun");
     if (!append(beginning.data(), beginning.size())) return fail(output.problem());
     std::vector<FrameChange> first = std::exchange(held, {});
+    heldPixels = 0;
     for (FrameChange& change : first)
         if (!submit(std::move(change))) return false;
     return true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <gif_lib.h>
 #include <numeric>
+#include <string>
 #include <utility>
 
 namespace {
@@ -41,30 +42,56 @@ bool GifAnimation::header(std::vector<std::uint8_t>& bytes) const {
 }
 
 // A frame's codes are as wide as its largest entry needs, so the colours of the most frames take
-// the smallest entries.
+// the smallest entries; but the order of the entries also changes what the compression finds.
 void GifAnimation::fitHeader(const std::vector<FrameChange>& frames) {
     std::vector<std::size_t> framesShowing(palette.size(), 0);
+    std::uint64_t pixelsAtScale = 0;
     for (const FrameChange& frame : frames) {
         std::vector<bool> shown(palette.size(), false);
         for (const std::uint32_t pixel : frame.now)
             shown[index(pixel)] = true;
         for (std::size_t entry = 0; entry < shown.size(); ++entry)
             framesShowing[entry] += shown[entry] ? 1 : 0;
+        pixelsAtScale += frame.now.size() * static_cast<std::uint64_t>(scale() * scale());
     }
-    std::vector<std::size_t> order(palette.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return framesShowing[a] > framesShowing[b];
+    const auto arrangedBy = [&](auto before) {
+        std::vector<std::size_t> order(palette.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), before);
+        std::vector<std::uint32_t> arranged;
+        arranged.reserve(palette.size());
+        for (const std::size_t entry : order)
+            arranged.push_back(palette[entry]);
+        return arranged;
+    };
+    std::vector<std::uint32_t> byFrames = arrangedBy(
+        [&](std::size_t a, std::size_t b) { return framesShowing[a] > framesShowing[b]; });
+    std::vector<std::uint32_t> asGiven = arrangedBy([&](std::size_t a, std::size_t b) {
+        return (framesShowing[a] > 0) > (framesShowing[b] > 0);
     });
-    std::vector<std::uint32_t> arranged;
-    arranged.reserve(palette.size());
-    for (const std::size_t entry : order)
-        arranged.push_back(palette[entry]);
     const auto shownAtAll = static_cast<std::size_t>(std::count_if(
         framesShowing.begin(), framesShowing.end(), [](std::size_t frames) { return frames > 0; }));
-    palette = std::move(arranged);
-    index = PaletteIndex(palette);
     screenBits = GifStream::bitsFor(std::max<std::size_t>(shownAtAll, 1));
+    const bool asGivenIsSmaller = pixelsAtScale <= pixelsTryingTheOrders && asGiven != byFrames &&
+                                  bytesOfFrames(frames, asGiven) < bytesOfFrames(frames, byFrames);
+    palette = asGivenIsSmaller ? std::move(asGiven) : std::move(byFrames);
+    index = PaletteIndex(palette);
+}
+
+std::uint64_t GifAnimation::bytesOfFrames(const std::vector<FrameChange>& frames,
+                                          const std::vector<std::uint32_t>& arranged) const {
+    const PaletteIndex arrangedIndex(arranged);
+    std::uint64_t total = 0;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    for (const FrameChange& frame : frames) {
+        GifFrame trial(arranged, arrangedIndex, screenBits, width(), height(), scale(), frame,
+                       framesPerSecond);
+        bytes.clear();
+        if (!trial.encode(bytes, why)) return UINT64_MAX;
+        total += bytes.size();
+    }
+    return total;
 }
 
 std::unique_ptr<FramePool::Job> GifAnimation::jobFor(FrameChange change) const {

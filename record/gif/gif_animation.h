@@ -29,7 +29,10 @@ public:
 
     // A run in simulated time of no more frames than this takes a screen table of just the
     // colours they show.
-    static constexpr std::size_t framesFittingTheTable = 32;
+    static constexpr std::size_t framesFittingTheTable = 128;
+    // Such a run's frames are encoded with each order of the table tried where they hold no more
+    // pixels at the scale than this, four whole pictures at 4x.
+    static constexpr std::uint64_t pixelsTryingTheOrders = 4 * largestPicturePixels;
 
 private:
     bool header(std::vector<std::uint8_t>& bytes) const override;
@@ -38,8 +41,12 @@ private:
     std::size_t endSize() const override { return 1; }
     bool restoresUnder() const override { return true; }
     std::size_t framesBeforeHeader() const override { return framesFittingTheTable; }
-    // The screen's table holds just the colours the frames show, those of the most frames first.
+    // The screen's table holds just the colours the frames show: those of the most frames first,
+    // or in the palette's order where the frames, tried both ways, are smaller so.
     void fitHeader(const std::vector<FrameChange>& frames) override;
+    // The bytes of the frames encoded with the palette.
+    std::uint64_t bytesOfFrames(const std::vector<FrameChange>& frames,
+                                const std::vector<std::uint32_t>& arranged) const;
 
     std::vector<std::uint32_t> palette;
     PaletteIndex index;

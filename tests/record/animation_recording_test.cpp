@@ -3,6 +3,7 @@
 #include "design/options.h"
 #include "record/animation_recording.h"
 #include "record/encoding/pace.h"
+#include "record/gif/gif_animation.h"
 #include "record/picture_file.h"
 #include "record/target_file.h"
 #include "session/walk_session.h"
@@ -280,13 +281,14 @@ TEST_F(RecordingTest, AGifsScreenTableHoldsTheColoursTheSettingsShow) {
         SessionRecording recording(path, session);
         ASSERT_TRUE(recording.start()) << recording.problem().toStdString();
         session.setRunning(true);
-        advance(2 * second);
+        advance(7 * second);
         session.setBackground(test.background == 1 ? 10 : 1);
         advance(second);
         session.setRunning(false);
         ASSERT_TRUE(recording.finish()) << recording.problem().toStdString();
         GifReader gif(contentsOf(path));
         ASSERT_NE(gif.gif(), nullptr);
+        ASSERT_GT(static_cast<std::size_t>(gif.frames()), GifAnimation::framesFittingTheTable);
         const std::vector<std::uint32_t> table = gif.palette();
         EXPECT_EQ(table.size(), test.entries) << "case " << run;
         ASSERT_GE(table.size(), test.first.size());

@@ -179,32 +179,66 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
 
 // An animation of no more frames than the header waits for takes a screen table of just the
 // colours it shows, those of the most frames first, so that its codes are the narrowest; one of
-// more frames keeps the table as given.
+// more frames keeps the table as given, as does one whose frames hold more pixels than the
+// header waits for: here 70 that each change opposite corners.
 TEST(GifAnimation, AShortAnimationsTableHoldsItsColoursThoseOfTheMostFramesFirst) {
-    for (const std::size_t frames : {std::size_t{6}, GifAnimation::framesFittingTheTable + 1}) {
+    struct Case {
+        std::size_t frames;
+        bool corners;
+    };
+    for (const Case test :
+         {Case{6, false}, Case{GifAnimation::framesFittingTheTable + 1, false}, Case{70, true}}) {
         MemoryOutput output;
         GifAnimation animation(output, palette);
         std::vector<std::uint32_t> picture = plain(palette[4]);
         ASSERT_TRUE(animation.start(picture.data(), 0));
         // Blue, which only the first frame shows, then a dot of green in every frame, and one of
         // grey in every other one.
-        for (std::size_t frame = 1; frame < frames; ++frame) {
+        for (std::size_t frame = 1; frame < test.frames; ++frame) {
             picture[frame * 3] = palette[3];
             if (frame % 2) picture[frame * 3 + 320] = palette[1];
+            if (test.corners) picture.front() = picture.back() = palette[frame % 2 ? 0 : 2];
             ASSERT_TRUE(animation.show(picture.data(), static_cast<std::int64_t>(frame) * 50 * ms));
         }
-        ASSERT_TRUE(animation.finish(picture.data(), static_cast<std::int64_t>(frames) * 50 * ms));
+        ASSERT_TRUE(
+            animation.finish(picture.data(), static_cast<std::int64_t>(test.frames) * 50 * ms));
         GifReader decoded(output.bytes);
         ASSERT_NE(decoded.gif(), nullptr);
-        ASSERT_EQ(decoded.frames(), static_cast<int>(frames));
+        ASSERT_EQ(decoded.frames(), static_cast<int>(test.frames));
         const std::vector<std::uint32_t> table = decoded.palette();
-        if (frames == GifAnimation::framesFittingTheTable + 1)
-            EXPECT_TRUE(std::equal(palette.begin(), palette.end(), table.begin()));
+        if (test.frames > GifAnimation::framesFittingTheTable || test.corners)
+            EXPECT_TRUE(std::equal(palette.begin(), palette.end(), table.begin()))
+                << test.frames << " frames";
         else
             EXPECT_EQ(table,
                       (std::vector<std::uint32_t>{palette[3], palette[1], palette[4], palette[0]}));
-        EXPECT_EQ(decoded.replayed(), picture) << frames << " frames";
+        EXPECT_EQ(decoded.replayed(), picture) << test.frames << " frames";
     }
+}
+
+// Where the frames code smaller with the table in the palette's order, they take it: the first
+// frame's noise of four colours keeps codes of 2 bits, which the later dots' colour, shown in
+// more frames, would widen to 3 were it first.
+TEST(GifAnimation, AShortAnimationsTableKeepsThePalettesOrderWhereItsFramesCodeSmallerSo) {
+    MemoryOutput output;
+    GifAnimation animation(output, palette);
+    std::vector<std::uint32_t> picture = plain(palette[0]);
+    for (std::size_t at = 0; at < picture.size(); ++at)
+        picture[at] = palette[(at * 2654435761u >> 7) % 4];
+    ASSERT_TRUE(animation.start(picture.data(), 0));
+    constexpr int frames = 6;
+    for (int frame = 1; frame < frames; ++frame) {
+        picture[static_cast<std::size_t>(frame) * 641] = palette[4];
+        ASSERT_TRUE(animation.show(picture.data(), frame * 50 * ms));
+    }
+    ASSERT_TRUE(animation.finish(picture.data(), frames * 50 * ms));
+    GifReader decoded(output.bytes);
+    ASSERT_NE(decoded.gif(), nullptr);
+    ASSERT_EQ(decoded.frames(), frames);
+    const std::vector<std::uint32_t> table = decoded.palette();
+    ASSERT_EQ(table.size(), 8u);
+    EXPECT_TRUE(std::equal(palette.begin(), palette.begin() + 5, table.begin()));
+    EXPECT_EQ(decoded.replayed(), picture);
 }
 
 // A frame whose changed pixels show every colour of the screen's table has no entry of it left to
