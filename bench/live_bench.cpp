@@ -10,9 +10,10 @@
 // the file, the peak of the process's memory and its memory after Stop.
 // With --lines and --refresh, all of it with lines for marks and that refresh mode.
 // With --rounds N and --record, only the memory before N recordings of a second and after.
+// With --floor-pairs N, each capped speed's CPU over the floor's, measured in N pairs of turns.
 //   morvane-live-bench [--seconds N] [--paced-seconds N] [--zoom N] [--full-screen]
 //                      [--lines] [--refresh never|always|on-wrap] [--record FILE]
-//                      [--rounds N] [--screenshot FILE]
+//                      [--rounds N] [--floor-pairs N] [--screenshot FILE]
 
 #include "design/options.h"
 #include "design/speeds.h"
@@ -219,6 +220,30 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The CPU at the capped speed over the floor at its frames' rate (one frame a pass, 60 a second
+// at the most), measured in turns, so that a slow spell of the machine weighs on both alike: the
+// median of the pairs' ratios. The walk is stopped before and after.
+double pacedToFloor(WalkSession& session, QPushButton& button, QWidget& shown, const Speed& speed,
+                    double seconds, int pairs) {
+    std::vector<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        session.setSpeed(speed.passesPerSecond);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        runFor(200);
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        runFor(static_cast<int>(seconds * 1000));
+        const double paced =
+            (cpuSeconds() - cpuBefore) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        const double floor =
+            repaintFloorCpu(shown, std::min(speed.passesPerSecond, 60), seconds) / 100.0;
+        ratios.push_back(floor > 0 ? paced / floor : 0.0);
+    }
+    return median(ratios);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -229,6 +254,7 @@ int main(int argc, char* argv[]) {
     QString screenshot;
     int zoom = 1;
     int rounds = 0;
+    int floorPairs = 0;
     QString recordTo;
     bool fullScreen = false;
     const QStringList arguments = application.arguments();
@@ -243,6 +269,7 @@ int main(int argc, char* argv[]) {
         if (arguments[i] == QLatin1String("--zoom")) zoom = arguments[i + 1].toInt();
         if (arguments[i] == QLatin1String("--record")) recordTo = arguments[i + 1];
         if (arguments[i] == QLatin1String("--rounds")) rounds = arguments[i + 1].toInt();
+        if (arguments[i] == QLatin1String("--floor-pairs")) floorPairs = arguments[i + 1].toInt();
         if (arguments[i] == QLatin1String("--refresh"))
             for (const OptionChoice& refresh : refreshGroup.choices)
                 if (arguments[i + 1] == QLatin1String(refresh.key)) options.push_back(&refresh);
@@ -336,6 +363,16 @@ int main(int argc, char* argv[]) {
     QTest::mouseClick(&button, Qt::LeftButton);
     const double floorEveryFrame = repaintFloorCpu(*shown, 60, pacedSeconds);
     const double floorEveryThird = repaintFloorCpu(*shown, 20, pacedSeconds);
+    std::string toFloor;
+    for (const Speed& speed : speeds) {
+        if (speed.passesPerSecond == 0 || floorPairs == 0) continue;
+        char ratio[64];
+        std::snprintf(ratio, sizeof ratio, "%s\"%s\": %.2f", toFloor.empty() ? "" : ", ",
+                      speed.caption,
+                      pacedToFloor(session, button, *shown, speed, pacedSeconds, floorPairs));
+        toFloor += ratio;
+    }
+    session.setSpeed(fullSpeed);
     QTest::mouseClick(&button, Qt::LeftButton);
 
     // Each measured press stops the walk; an unmeasured one starts it again.
@@ -393,9 +430,11 @@ int main(int argc, char* argv[]) {
                 "\"max\": %.2f}, \"refresh_hz\": %.1f, \"paced_passes_per_s\": {%s}, "
                 "\"paced_cpu_percent\": {%s}, "
                 "\"repaint_floor_cpu_percent\": {\"60\": %.2f, \"20\": %.2f}, "
+                "\"paced_to_floor\": {%s}, "
                 "\"press_latency_ms\": %.2f, \"presses_measured\": %zu%s}\n",
                 passesPerSecond, framesPerSecond, frames.mean, frames.sd, frames.min, frames.max,
                 window.screen()->refreshRate(), paced.c_str(), pacedCpu.c_str(), floorEveryFrame,
-                floorEveryThird, median(latencies), latencies.size(), recorded.c_str());
+                floorEveryThird, toFloor.c_str(), median(latencies), latencies.size(),
+                recorded.c_str());
     return 0;
 }
