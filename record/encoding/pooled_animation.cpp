@@ -10,7 +10,8 @@
 
 namespace {
 
-// Frames held for the header hold no more pixels, before and now, than this many whole pictures.
+// Frames held for the header hold no more pixels, before and now, than this many whole pictures:
+// 16 MB at 320 x 200.
 constexpr std::uint64_t mostHeldPictures = 64;
 
 } // namespace

@@ -103,8 +103,8 @@ protected:
     // Whether a frame of the format can give way to what was under it once its time is up.
     virtual bool restoresUnder() const { return false; }
     // How many first frames of a run in simulated time wait for the header, so that an
-    // animation of no more may have its header fitted to them; none by default. They wait while
-    // their pixels, before and now, are no more than 64 whole pictures: 16 MB at 320 x 200.
+    // animation of no more may have its header fitted to them; none by default. They wait only
+    // while their pixels stay within a fixed bound, so that holding them costs little memory.
     virtual std::size_t framesBeforeHeader() const { return 0; }
     // Fits the header, before it is made, to the animation's every frame.
     virtual void fitHeader(const std::vector<FrameChange>& frames) { static_cast<void>(frames); }
