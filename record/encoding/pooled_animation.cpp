@@ -8,14 +8,6 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-// Frames held for the header hold no more pixels, before and now, than this many whole pictures:
-// 16 MB at 320 x 200.
-constexpr std::uint64_t mostHeldPictures = 64;
-
-} // namespace
-
 PooledAnimation::PooledAnimation(AnimationOutput& output, int width, int height, int scale,
                                  Pace pace, Timing timing, unsigned largeFrameThreads)
     : output(output)

@@ -74,6 +74,9 @@ public:
     // The pixels of frames in flight at most: a whole frame of the largest recording for each
     // core the pool encodes on, three at the least, so that every core has a frame to encode.
     static std::uint64_t pixelsInFlight();
+    // Frames held for the header hold no more pixels, before and now, than this many whole
+    // pictures: 16 MB at 320 x 200.
+    static constexpr std::uint64_t mostHeldPictures = 64;
 
 protected:
     // How a format times its frames, as FrameTiming takes it.
