@@ -122,8 +122,8 @@ TEST(GifAnimation, AStillPictureAddsNothingAndItsTimeGoesToTheFrameOnShow) {
 // before: every frame still shows its picture exactly, at every scale, with a few colours and
 // with 255, where a frame shows every colour but one and the one left is the transparent one;
 // and with a screen's table of two entries, where frames that show others bring their own. Each
-// later frame's box holds over half the picture, so that the frames hold more pixels than the
-// header waits for, and the tables are as given.
+// later frame changes opposite corners too, so that its box, before and now, holds two whole
+// pictures: the frames hold more pixels than the header waits for, and the tables are as given.
 TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransparent) {
     std::vector<std::uint32_t> many;
     for (std::uint32_t i = 0; i < 255; ++i)
@@ -143,7 +143,7 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
             for (std::size_t at = 0; at < pictures[0].size(); ++at)
                 pictures[0][at] = colours[at % 320 % colours.size()];
             ASSERT_TRUE(animation.start(pictures[0].data(), 0));
-            const auto steps = static_cast<int>(PooledAnimation::mostHeldPictures) + 1;
+            const auto steps = static_cast<int>(PooledAnimation::mostHeldPictures) / 2 + 2;
             for (int step = 1; step < steps; ++step) {
                 std::vector<std::uint32_t> next = pictures.back();
                 for (int mark = 0; mark < 40; ++mark) {
@@ -152,6 +152,8 @@ TEST(GifAnimation, EveryFrameShowsItsPictureExactlyWhereUnchangedPixelsAreTransp
                     next[at] =
                         colours[static_cast<std::size_t>(step + 2 * mark + 1) % colours.size()];
                 }
+                next.front() = next.back() =
+                    colours[static_cast<std::size_t>(step) % colours.size()];
                 pictures.push_back(next);
                 ASSERT_TRUE(animation.show(next.data(), step * 100 * ms));
             }
