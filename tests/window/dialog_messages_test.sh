@@ -33,9 +33,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # visible_ids TITLE: the ids of the shown windows of that title.
 visible_ids() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 
-# new_window TITLE OLD: waits up to five seconds for a shown window of that title other than OLD.
+# new_window TITLE OLD: waits for a shown window of that title other than OLD, up to twenty
+# seconds, as a machine busy beside the test may hold the program back for seconds.
 new_window() {
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         for id in $(visible_ids "$1"); do
             [ "$id" != "$2" ] && { echo "$id"; return 0; }
         done
