@@ -220,11 +220,12 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The CPU at the capped speed over the floor at its frames' rate (one frame a pass, 60 a second
-// at the most), measured in turns, so that a slow spell of the machine weighs on both alike: the
-// median of the pairs' ratios. The walk is stopped before and after.
+// The CPU at the capped speed over the floor at its frames' rate (one frame a pass, as many as the
+// screen shows at the most), measured in turns, so that a slow spell of the machine weighs on both
+// alike: the median of the pairs' ratios. The walk is stopped before and after.
 double pacedToFloor(WalkSession& session, QPushButton& button, QWidget& shown, const Speed& speed,
                     double seconds, int pairs) {
+    const int screenFrames = qRound(shown.screen()->refreshRate());
     std::vector<double> ratios;
     for (int pair = 0; pair < pairs; ++pair) {
         session.setSpeed(speed.passesPerSecond);
@@ -238,7 +239,7 @@ double pacedToFloor(WalkSession& session, QPushButton& button, QWidget& shown, c
             (cpuSeconds() - cpuBefore) / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
         QTest::mouseClick(&button, Qt::LeftButton);
         const double floor =
-            repaintFloorCpu(shown, std::min(speed.passesPerSecond, 60), seconds) / 100.0;
+            repaintFloorCpu(shown, std::min(speed.passesPerSecond, screenFrames), seconds) / 100.0;
         ratios.push_back(floor > 0 ? paced / floor : 0.0);
     }
     return median(ratios);
