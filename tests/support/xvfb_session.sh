@@ -20,7 +20,7 @@ done
 [ $# -gt 0 ] || { echo "xvfb_session.sh: no command" >&2; exit 2; }
 
 needed=(Xvfb)
-$manager && needed+=(openbox)
+$manager && needed+=(openbox xprop)
 for tool in "${needed[@]}"; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/test installs it)"; exit 77; }
 done
@@ -46,8 +46,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 if $manager; then
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
-    # openbox takes over the root window within a moment; give it that moment.
-    sleep 0.5
+    # Windows shown before openbox has taken over the screen are never managed; a busy machine
+    # may keep it for seconds.
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
 fi
 status=0
 "$@" || status=$?
