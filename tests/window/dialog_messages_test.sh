@@ -5,6 +5,7 @@
 #   dialog_messages_test.sh PROGRAM missing|full
 # missing: a folder that does not exist. full: a 16 KiB tmpfs, which needs root to mount.
 set -euo pipefail
+source "$(dirname "$0")/../support/x11_input.sh"
 program=$1
 where=$2
 work=$(mktemp -d)
@@ -53,20 +54,19 @@ check() {
     local scenario="$title into $where${full_screen:+ in full screen}"
     "$program" --run 2>"$work/stderr" &
     local app=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' >/dev/null
+    local window dialog message
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' | head -n 1)
+    give_focus "$window" || { fail "$scenario: the window never got the focus"; kill "$app"; return; }
     sleep 0.8 # colour noise, which a small disk cannot hold
     [ -n "$full_screen" ] && { xdotool key F11; sleep 0.5; }
     xdotool key "$key"
-    local dialog message
     dialog=$(new_window "$dialog_title" none) || { fail "$scenario: no dialog"; kill "$app"; return; }
-    sleep 0.3
-    xdotool type --delay 10 "$file"
-    xdotool key Return
+    choose_file "$dialog" "$file" || { fail "$scenario: the dialog did not take the file"; kill "$app"; return; }
     if message=$(new_window "$title" "$dialog"); then
         sleep 0.5
         visible_ids "$title" | grep -qx "$message" || fail "$scenario: the message went away by itself"
         visible_ids "$dialog_title" | grep -qx "$dialog" && fail "$scenario: the dialog is still up"
-        xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
+        give_focus "$message" || true
         xdotool key Return
         sleep 0.3
         visible_ids "$title" | grep -qx "$message" && fail "$scenario: Return did not close the message"

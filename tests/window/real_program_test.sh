@@ -3,6 +3,7 @@
 # moment ends it with status 0 and no message, and it writes no file and opens no network
 # socket of its own.
 set -euo pipefail
+source "$(dirname "$0")/../support/x11_input.sh"
 program=$1
 probe=$2
 version=$3
@@ -23,7 +24,7 @@ start() {
     "$@" 2>"$work/stderr" &
     app=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    give_focus "$window" || true
     sleep 0.3
 }
 

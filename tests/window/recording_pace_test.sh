@@ -8,6 +8,7 @@
 # window back three times in a row and a program that loses frames loses them every time.
 #   recording_pace_test.sh PROGRAM FACTS
 set -euo pipefail
+source "$(dirname "$0")/../support/x11_input.sh"
 program=$1
 facts=$2
 work=$(mktemp -d)
@@ -57,15 +58,7 @@ record() {
     xdotool key ctrl+r
     local dialog
     dialog=$(shown "^$dialog_title\$") || { abandon "$speed: no dialog"; return; }
-    # Keys go to the dialog's name field only once the dialog has the focus.
-    for _ in $(seq 50); do
-        xdotool windowactivate "$dialog" >/dev/null 2>&1 || true
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
-        sleep 0.1
-    done
-    sleep 0.3
-    xdotool type --delay 10 "$file"
-    xdotool key Return
+    choose_file "$dialog" "$file" || { abandon "$speed: the dialog did not take the file"; return; }
     local started
     started=$(now_ms)
     shown ' — recording ' >/dev/null || { abandon "$speed: the title does not say it records"; return; }

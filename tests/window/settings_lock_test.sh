@@ -4,6 +4,7 @@
 # window answering; the first says once, in a message, that choices are not kept and why; SIGTERM
 # ends the program. With no lock in the way the choice is kept and nothing is said.
 set -euo pipefail
+source "$(dirname "$0")/../support/x11_input.sh"
 program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,7 +48,7 @@ check() {
     local app=$!
     local window
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' | head -n 1)
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    give_focus "$window" || true
     local width
     width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
     xdotool key ctrl+plus
@@ -62,11 +63,11 @@ check() {
         if [ -z "$message" ]; then
             fail "$lock: no message said choices were not kept"
         else
-            xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
+            give_focus "$message" || true
             xdotool key Return
             for _ in $(seq 50); do [ -z "$(visible_ids "Choices not kept")" ] && break; sleep 0.1; done
         fi
-        xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+        give_focus "$window" || true
         xdotool key ctrl+minus
         width_becomes "$window" "$width" || fail "$lock: the window did not answer Ctrl+- after the message"
         [ "$(messages_after 1)" -eq 0 ] || fail "$lock: choices not kept were said more than once"

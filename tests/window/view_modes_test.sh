@@ -3,6 +3,7 @@
 # it is given (1920 x 1080, with a window manager): what a user sees and how the program ends.
 #   view_modes_test.sh PROGRAM SCREEN_PROBE WINDOW_HOST
 set -euo pipefail
+source "$(dirname "$0")/../support/x11_input.sh"
 program=$1
 probe=$2
 host=$3
@@ -23,7 +24,7 @@ start() {
     "$program" "$@" 2>"$work/stderr" &
     app=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Morvane v' | head -n 1)
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    give_focus "$window" || true
     sleep 0.3
 }
 
@@ -90,12 +91,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 if [ -n "$message" ]; then
-    xdotool windowactivate --sync "$message" >/dev/null 2>&1 || true
+    give_focus "$message" || true
     xdotool key Return
 else
     fail "a settings folder that cannot be made: no message said the zoom is not kept"
 fi
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+give_focus "$window" || true
 xdotool key space
 sleep 0.3
 xdotool key ctrl+q
@@ -223,9 +224,8 @@ for ending in SIGTERM SIGHUP ctrl+r; do
     rm -f "$work/recorded.gif"
     start --run --speed medium
     xdotool key ctrl+r
-    sleep 1
-    xdotool type --delay 20 "$work/recorded"
-    xdotool key Return
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Record Animation — ' | head -n 1)
+    choose_file "$dialog" "$work/recorded" || fail "recording: the dialog did not take the file"
     sleep 1.5
     title=$(xdotool getwindowname "$window")
     grep -q ' — recording 0:0[0-9]$' <<<"$title" || fail "recording: the title reads '$title'"
@@ -245,11 +245,9 @@ echo "ok: recording through the dialog, finished on SIGTERM, on SIGHUP and on Ct
 rm -f "$work/recorded.webp"
 start --run --speed medium --zoom 2
 xdotool key ctrl+r
-timeout 5 xdotool search --sync --onlyvisible --name '^Record Animation — 640 × 400$' >/dev/null ||
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Record Animation — 640 × 400$' | head -n 1) ||
     fail "the record dialog at 2x does not say 640 × 400"
-sleep 0.5
-xdotool type --delay 20 "$work/recorded.webp"
-xdotool key Return
+choose_file "$dialog" "$work/recorded.webp" || fail "a WebP at 2x: the dialog did not take the file"
 sleep 1.5
 kill -TERM "$app"
 ended "recording a WebP, then SIGTERM"
