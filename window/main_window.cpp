@@ -3,6 +3,7 @@
 #include "design/layout.h"
 #include "design/version.h"
 #include "session/walk_session.h"
+#include "walk/walk_state.h"
 #include "window/fixed_look.h"
 #include "window/full_screen_view.h"
 #include "window/morvane_menu.h"
@@ -56,6 +57,14 @@ void setLabelText(QLabel& label, const QString& text) {
     if (label.text() == text) return;
     label.setText(text);
     label.adjustSize();
+}
+
+// The texts a position label shows for a coordinate that runs from 0 to the last.
+QStringList positionTexts(int last) {
+    QStringList texts;
+    for (int value = 0; value <= last; ++value)
+        texts << QString::number(value);
+    return texts;
 }
 
 // One frame of the screen the widget is on.
@@ -167,6 +176,8 @@ void MainWindow::layOut(int factor) {
             widget->setFixedSize(control.width * factor, control.height * factor);
         if (auto* label = qobject_cast<QLabel*>(widget)) label->adjustSize();
     }
+    xLabel->expectTexts(positionTexts(WalkState::width));
+    yLabel->expectTexts(positionTexts(WalkState::height));
     surfaceView->setScale(factor);
     scaleFixedLook(*this, factor);
     centralWidget()->setFixedSize(clientSize * factor);

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t keptHints = 1024;
 constexpr qsizetype keptPictureBytes = 4 << 20;
 constexpr double metresPerInch = 0.0254;
+constexpr qsizetype bytesPerPixel = 4; // the pictures' RGB32
 
 } // namespace
 
@@ -26,26 +27,67 @@ PositionLabel::PositionLabel(const QString& text, QWidget* parent)
 
 void PositionLabel::showText(const QString& shown) {
     if (shown == text()) return;
+    if (!expectedMeasured) measureExpected();
     setText(shown);
     fitText();
 }
 
-// QLabel's size for a text never goes below the label's minimum size, so a text not measured
-// yet is measured with the fixed size lifted. Sizes measured at another device pixel ratio (the
-// label moved to another screen) are dropped.
+void PositionLabel::expectTexts(QStringList texts) {
+    expected = std::move(texts);
+    expectedMeasured = false;
+}
+
+// Sizes measured at another device pixel ratio (the label moved to another screen) are dropped.
 void PositionLabel::fitText() {
     if (devicePixelRatioF() != hintsRatio) {
         hints.clear();
+        expectedMeasured = false;
         hintsRatio = devicePixelRatioF();
     }
-    auto known = hints.find(text());
-    if (known == hints.end()) {
-        if (hints.size() >= keptHints) hints.clear();
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        known = hints.emplace(text(), Hints{QLabel::sizeHint(), QLabel::minimumSizeHint()}).first;
+    if (hints.find(text()) == hints.end()) measure({text()});
+    setFixedSize(hints.find(text())->second.size);
+}
+
+void PositionLabel::measureExpected() {
+    expectedMeasured = true;
+    measure(expected);
+    if (!drawsFromPictures()) return;
+    for (const QString& text : std::as_const(expected)) {
+        const auto known = hints.find(text);
+        if (known == hints.end() || pictures.contains(text)) continue;
+        const QSize size = known->second.size;
+        const QSize pixels = (QSizeF(size) * devicePixelRatioF()).toSize();
+        if (pictureBytes + qsizetype(pixels.width()) * pixels.height() * bytesPerPixel >
+            keptPictureBytes)
+            return;
+        keepPicture(text, drawText(text, size));
     }
-    setFixedSize(known->second.size);
+}
+
+// The texts are measured by a hidden QLabel of the same look, as this one's own size for a text
+// never goes below its fixed size, and lifting that would ask for a layout at every text. A name
+// of its own keeps its texts from being announced.
+void PositionLabel::measure(const QStringList& texts) {
+    QLabel twin(this);
+    twin.setAccessibleName(QStringLiteral("measure"));
+    twin.setStyle(style());
+    twin.setFont(font());
+    twin.setLayoutDirection(layoutDirection());
+    twin.setTextFormat(textFormat());
+    twin.setAlignment(alignment());
+    twin.setWordWrap(wordWrap());
+    twin.setIndent(indent());
+    twin.setMargin(margin());
+    twin.setFrameStyle(frameStyle());
+    twin.setLineWidth(lineWidth());
+    twin.setMidLineWidth(midLineWidth());
+    twin.setContentsMargins(contentsMargins());
+    for (const QString& text : texts) {
+        if (hints.contains(text)) continue;
+        if (hints.size() >= keptHints) hints.clear();
+        twin.setText(text);
+        hints.emplace(text, Hints{twin.sizeHint(), twin.minimumSizeHint()});
+    }
 }
 
 const PositionLabel::Hints* PositionLabel::hintsOf(const QString& text) const {
@@ -65,9 +107,13 @@ QSize PositionLabel::minimumSizeHint() const {
 
 // At a fractional device pixel ratio a label's device pixels depend on where it stands, so
 // there it is drawn afresh, on its own background as it is opaque.
-void PositionLabel::paintEvent(QPaintEvent* event) {
+bool PositionLabel::drawsFromPictures() const {
     const double ratio = devicePixelRatioF();
-    if (ratio != std::floor(ratio) || frameWidth() != 0 || margin() != 0 || indent() > 0) {
+    return ratio == std::floor(ratio) && frameWidth() == 0 && margin() == 0 && indent() <= 0;
+}
+
+void PositionLabel::paintEvent(QPaintEvent* event) {
+    if (!drawsFromPictures()) {
         QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
         QLabel::paintEvent(event);
         return;
@@ -76,8 +122,6 @@ void PositionLabel::paintEvent(QPaintEvent* event) {
     QPainter(this).drawImage(QPoint(0, 0), picture);
 }
 
-// Drawn once as QLabel draws a plain text with no frame, margin or indent: the style's item
-// text in the whole rectangle, on the label's own background.
 const QImage& PositionLabel::pictureOfText() {
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
@@ -88,7 +132,14 @@ const QImage& PositionLabel::pictureOfText() {
         pictures.erase(known);
     }
     if (pictureBytes >= keptPictureBytes) forgetPictures();
-    QImage picture(pixels, QImage::Format_RGB32);
+    return keepPicture(text(), drawText(text(), size()));
+}
+
+// Drawn as QLabel draws a plain text with no frame, margin or indent: the style's item text in
+// the whole rectangle, on the label's own background.
+QImage PositionLabel::drawText(const QString& text, QSize size) const {
+    const double ratio = devicePixelRatioF();
+    QImage picture((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     // The label's own resolution, for fonts sized in points.
     picture.setDotsPerMeterX(qRound(logicalDpiX() / metresPerInch));
@@ -99,11 +150,15 @@ const QImage& PositionLabel::pictureOfText() {
     const int heading =
         layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
     const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | heading;
-    style()->drawItemText(&painter, rect(), flags, palette(), isEnabled(), text(),
+    style()->drawItemText(&painter, QRect(QPoint(0, 0), size), flags, palette(), isEnabled(), text,
                           foregroundRole());
     painter.end();
+    return picture;
+}
+
+const QImage& PositionLabel::keepPicture(const QString& text, QImage picture) {
     pictureBytes += picture.sizeInBytes();
-    return pictures.emplace(text(), std::move(picture)).first->second;
+    return pictures.insert_or_assign(text, std::move(picture)).first->second;
 }
 
 // A new look is measured and drawn afresh.
@@ -126,6 +181,7 @@ void PositionLabel::changeEvent(QEvent* event) {
 
 void PositionLabel::forget() {
     hints.clear();
+    expectedMeasured = false;
     forgetPictures();
 }
 

@@ -112,24 +112,29 @@ TEST_F(PositionLabelTest, KeepsTheSizeOfEachText) {
     EXPECT_EQ(cached.label->minimumSizeHint(), plain.label->minimumSizeHint());
 }
 
-// Counts the layout requests a widget receives.
-class LayoutRequests final : public QObject {
+// Counts the events of one type a widget receives.
+class EventsOfType final : public QObject {
 public:
+    explicit EventsOfType(QEvent::Type type)
+        : type(type) {}
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::LayoutRequest;
+        count += event->type() == type;
         return false;
     }
+
+private:
+    QEvent::Type type;
 };
 
 // A plain QLabel asks its parent for a layout at every new text; this one only when the text
-// needs another size, once it has measured the text.
-TEST_F(PositionLabelTest, AKnownTextOfTheSameSizeAsksForNoLayout) {
+// needs another size, whether it has measured the text before or not.
+TEST_F(PositionLabelTest, ATextOfTheSameSizeAsksForNoLayout) {
     showBoth(QStringLiteral("43"));
     showBoth(QStringLiteral("42"));
     QCoreApplication::sendPostedEvents();
-    LayoutRequests plainRequests;
-    LayoutRequests cachedRequests;
+    EventsOfType plainRequests(QEvent::LayoutRequest);
+    EventsOfType cachedRequests(QEvent::LayoutRequest);
     plain.widget->installEventFilter(&plainRequests);
     cached.widget->installEventFilter(&cachedRequests);
     showBoth(QStringLiteral("43"));
@@ -137,8 +142,41 @@ TEST_F(PositionLabelTest, AKnownTextOfTheSameSizeAsksForNoLayout) {
     ASSERT_EQ(cached.label->size(), plain.label->size());
     EXPECT_EQ(plainRequests.count, 1);
     EXPECT_EQ(cachedRequests.count, 0);
+    showBoth(QStringLiteral("44"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(cached.label->size(), plain.label->size());
+    EXPECT_EQ(cachedRequests.count, 0);
     showBoth(QStringLiteral("143"));
     QCoreApplication::sendPostedEvents();
     EXPECT_GE(cachedRequests.count, 1);
     expectSameAsQLabel(QStringLiteral("143"));
+}
+
+// The texts it is told to expect are measured, by a hidden label made for it, before the first
+// text is shown; each then looks as QLabel draws it, and only a text not expected is measured
+// when it comes.
+TEST_F(PositionLabelTest, TextsExpectedAheadAreMeasuredBeforeTheFirstShowing) {
+    auto& position = static_cast<PositionLabel&>(*cached.label);
+    position.expectTexts(
+        {QStringLiteral("7"), QStringLiteral("42"), QStringLiteral("143"), QStringLiteral("320")});
+    showBoth(QStringLiteral("42"));
+    EventsOfType measurers(QEvent::ChildAdded);
+    position.installEventFilter(&measurers);
+    for (const char* text : {"7", "320", "143", "42"}) {
+        showBoth(QString::fromLatin1(text));
+        expectSameAsQLabel(QString::fromLatin1(text));
+    }
+    EXPECT_EQ(measurers.count, 0);
+    showBoth(QStringLiteral("55"));
+    expectSameAsQLabel(QStringLiteral("55"));
+    EXPECT_EQ(measurers.count, 1);
+    cached.setLook(22, Qt::red);
+    plain.setLook(22, Qt::red);
+    showBoth(QStringLiteral("7"));
+    const int afterLook = measurers.count;
+    for (const char* text : {"320", "143"}) {
+        showBoth(QString::fromLatin1(text));
+        expectSameAsQLabel(QString::fromLatin1(text));
+    }
+    EXPECT_EQ(measurers.count, afterLook);
 }
