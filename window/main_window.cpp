@@ -276,8 +276,18 @@ void MainWindow::paintFrame(const WalkFrame& frame) {
         fullScreen->showChanges(frame.changed);
         return;
     }
-    if (frame.positionChanged) showPosition();
+    positionWaiting = frame.positionChanged;
     surfaceView->showChanges(frame.changed);
+    if (std::exchange(positionWaiting, false)) showPosition();
+}
+
+// The surface's repaint asks the window to paint at once; the labels take the frame's position
+// then, while the surface is already marked dirty, so that their updates join that one paint
+// rather than each frame posting a request for another pass of the event loop.
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && std::exchange(positionWaiting, false))
+        showPosition();
+    return QMainWindow::event(event);
 }
 
 // Enter toggles the walk as Space does when the button has the focus.

@@ -49,6 +49,7 @@ public:
     FullScreenView& fullScreenView();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -89,4 +90,6 @@ private:
     // The zoom the window is laid out at.
     int laidOutZoom = smallestZoom;
     bool toldChoiceNotKept = false;
+    // Whether the frame being painted has a position the labels do not show yet.
+    bool positionWaiting = false;
 };

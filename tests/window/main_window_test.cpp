@@ -1,4 +1,5 @@
 #include "design/version.h"
+#include "event_count.h"
 #include "window_fixture.h"
 
 #include <QMenuBar>
@@ -198,4 +199,37 @@ TEST_F(WindowTest, SurfaceRepaintsAtTheFrameRateWhileRunning) {
     EXPECT_GE(frames, 10u);
     EXPECT_LE(frames, 45u);
     EXPECT_GT(passes, 20 * frames);
+}
+
+// The labels of a frame's new position are painted in the surface's own paint of the frame: no
+// request for another is left waiting, where neither label changes size.
+TEST_F(WindowTest, AFrameLeavesNoUpdateRequestWaiting) {
+    takeOverClock();
+    action("mnuSpeedCrawl").trigger();
+    press();
+    advance(100'000'000);
+    QCoreApplication::sendPostedEvents();
+    EventsOfType requests(QEvent::UpdateRequest);
+    window.installEventFilter(&requests);
+    const auto shown = [this] {
+        const QLabel& x = find<QLabel>("Label1");
+        const QLabel& y = find<QLabel>("Label2");
+        return std::tuple(x.text(), y.text(), x.size(), y.size(), picture().paintCount());
+    };
+    int checked = 0;
+    for (int step = 0; step < 10'000 && checked < 5; ++step) {
+        QCoreApplication::sendPostedEvents();
+        const auto [x, y, xSize, ySize, paints] = shown();
+        advance(1'000'000);
+        const auto [newX, newY, newXSize, newYSize, newPaints] = shown();
+        if ((newX == x && newY == y) || newXSize != xSize || newYSize != ySize ||
+            newPaints == paints)
+            continue;
+        ++checked;
+        const int painted = requests.count;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(requests.count, painted) << "from " << x.toStdString() << "," << y.toStdString();
+    }
+    press();
+    EXPECT_EQ(checked, 5);
 }

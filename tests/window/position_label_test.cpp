@@ -1,3 +1,4 @@
+#include "event_count.h"
 #include "window/fixed_look.h"
 #include "window/position_label.h"
 
@@ -111,21 +112,6 @@ TEST_F(PositionLabelTest, KeepsTheSizeOfEachText) {
     EXPECT_EQ(cached.label->sizeHint(), plain.label->sizeHint());
     EXPECT_EQ(cached.label->minimumSizeHint(), plain.label->minimumSizeHint());
 }
-
-// Counts the events of one type a widget receives.
-class EventsOfType final : public QObject {
-public:
-    explicit EventsOfType(QEvent::Type type)
-        : type(type) {}
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == type;
-        return false;
-    }
-
-private:
-    QEvent::Type type;
-};
 
 // A plain QLabel asks its parent for a layout at every new text; this one only when the text
 // needs another size, whether it has measured the text before or not.
