@@ -34,7 +34,7 @@ void PositionLabel::showText(const QString& shown) {
 
 void PositionLabel::expectTexts(QStringList texts) {
     expected = std::move(texts);
-    expectedMeasured = false;
+    measureExpected();
 }
 
 // Sizes measured at another device pixel ratio (the label moved to another screen) are dropped.

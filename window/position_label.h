@@ -19,8 +19,8 @@ public:
 
     // Shows the text at the size it needs.
     void showText(const QString& text);
-    // The texts to measure and draw before the next one is shown, and again after each change
-    // of look.
+    // Measures and draws these texts now, and again after each change of look before the next
+    // text is shown.
     void expectTexts(QStringList texts);
 
     // The size QLabel gives the current text, remembered for each text shown.

@@ -138,17 +138,18 @@ TEST_F(PositionLabelTest, ATextOfTheSameSizeAsksForNoLayout) {
     expectSameAsQLabel(QStringLiteral("143"));
 }
 
-// The texts it is told to expect are measured, by a hidden label made for it, before the first
-// text is shown; each then looks as QLabel draws it, and only a text not expected is measured
-// when it comes.
-TEST_F(PositionLabelTest, TextsExpectedAheadAreMeasuredBeforeTheFirstShowing) {
+// The texts it is told to expect are measured at once, by a hidden label made for it, and again
+// after a change of look before the next text is shown; each then looks as QLabel draws it, and
+// only a text not expected is measured when it comes.
+TEST_F(PositionLabelTest, TextsExpectedAheadAreMeasuredBeforeTheirFirstShowing) {
     auto& position = static_cast<PositionLabel&>(*cached.label);
-    position.expectTexts(
-        {QStringLiteral("7"), QStringLiteral("42"), QStringLiteral("143"), QStringLiteral("320")});
-    showBoth(QStringLiteral("42"));
     EventsOfType measurers(QEvent::ChildAdded);
     position.installEventFilter(&measurers);
-    for (const char* text : {"7", "320", "143", "42"}) {
+    position.expectTexts(
+        {QStringLiteral("7"), QStringLiteral("42"), QStringLiteral("143"), QStringLiteral("320")});
+    ASSERT_EQ(measurers.count, 1);
+    measurers.count = 0;
+    for (const char* text : {"42", "7", "320", "143", "42"}) {
         showBoth(QString::fromLatin1(text));
         expectSameAsQLabel(QString::fromLatin1(text));
     }
