@@ -12,6 +12,14 @@ namespace {
 
 std::uint64_t movableNow = 1000;
 
+// The kernel's coarse clock as the walk meets it: it moves on by a 4 ms tick once in 4096
+// reseeds, so most reseeds mix in the same reading as the one before.
+std::uint64_t coarseReadings = 0;
+std::uint64_t coarseClock() {
+    constexpr std::uint64_t aDayIn2027 = 1'798'934'400'000'000'000u;
+    return aDayIn2027 + coarseReadings++ / 4096 * 4'000'000u;
+}
+
 std::vector<float> drawsAfterReseed(RandomSource& random, int count) {
     random.reseed();
     std::vector<float> draws;
@@ -108,7 +116,7 @@ TEST(RandomSourceTest, BelowEqualsTheFloorOfTheScaledDraw) {
     }
 }
 
-// Chi-square with a bound at p = 0.001 for the degrees of freedom, with the real clock
+// Chi-square with a bound at p = 0.001 for the degrees of freedom, with the coarse clock
 // reseeding before every draw as the engine does, and without any reseed.
 TEST(RandomSourceTest, EveryRangeIsEvenlyCovered) {
     struct Range {
@@ -117,7 +125,8 @@ TEST(RandomSourceTest, EveryRangeIsEvenlyCovered) {
     };
     for (const bool reseeding : {true, false}) {
         for (const auto [n, bound] : {Range{3, 13.8}, Range{9, 26.1}, Range{16, 37.7}}) {
-            RandomSource random;
+            coarseReadings = 0;
+            RandomSource random(coarseClock);
             constexpr int draws = 480000;
             std::array<int, 16> counts{};
             for (int i = 0; i < draws; ++i) {
@@ -145,27 +154,24 @@ TEST(RandomSourceTest, SystemClockMoves) {
     EXPECT_GT(after, before);
 }
 
-// The real coarse clock ticks far more slowly than the walk reseeds, so most reseeds mix in the
-// same reading as the one before. Over a long run of reseeds and draws, as the engine makes them,
-// single draws and pairs of consecutive draws still cover their ranges evenly (chi-square
-// bounds at p = 0.001).
+// Over a long run of reseeds and draws, as the engine makes them, on a clock that ticks far more
+// slowly than the walk reseeds, single draws and pairs of consecutive draws still cover their
+// ranges evenly (chi-square bounds at p = 0.001). The clock is simulated, so the run is the same
+// on every machine.
 TEST(RandomSourceTest, DrawsStayEvenWithManyCoarseReseedsInEachTick) {
-    RandomSource random;
+    coarseReadings = 0;
+    RandomSource random(coarseClock);
     constexpr int draws = 2'000'000;
     std::array<int, 16> singles{};
     std::array<int, 16 * 16> pairs{};
-    std::set<std::uint64_t> readings;
     int previous = 0;
     for (int i = 0; i < draws; ++i) {
-        if (i % 64 == 0) readings.insert(RandomSource::systemClock());
         random.reseed();
         const int k = random.below(16);
         ++singles[static_cast<std::size_t>(k)];
         if (i > 0) ++pairs[static_cast<std::size_t>(previous * 16 + k)];
         previous = k;
     }
-    EXPECT_GT(draws / static_cast<int>(readings.size()), 1000)
-        << "the clock moved at almost every reseed: " << readings.size() << " readings";
 
     const auto chiSquare = [](const auto& counts, double total) {
         const double expected = total / static_cast<double>(counts.size());
