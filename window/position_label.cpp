@@ -158,7 +158,7 @@ QImage PositionLabel::drawText(const QString& text, QSize size) const {
 
 const QImage& PositionLabel::keepPicture(const QString& text, QImage picture) {
     pictureBytes += picture.sizeInBytes();
-    return pictures.insert_or_assign(text, std::move(picture)).first->second;
+    return pictures.emplace(text, std::move(picture)).first->second;
 }
 
 // A new look is measured and drawn afresh.

@@ -52,7 +52,7 @@ private:
     const QImage& pictureOfText();
     // The pixels of the text in a label of that size.
     QImage drawText(const QString& text, QSize size) const;
-    // Keeps the picture of the text.
+    // Keeps the picture of a text that has none kept.
     const QImage& keepPicture(const QString& text, QImage picture);
     void forget();
     void forgetPictures();
