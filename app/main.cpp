@@ -106,6 +106,9 @@ int main(int argc, char* argv[]) {
     // costs no contention. A window lives on through many recordings, whose arenas are shared.
     if (command.headless()) return runWithoutADisplay(argc, argv, command);
     shareAllocatorArenas();
+    // Caught from here, so that a signal while the display is still being connected to closes
+    // the window once it is up, rather than killing the program.
+    QuitSignals quitSignals;
 
     if (const QString unusable = unusableScaling(); !unusable.isEmpty()) {
         say(unusable);
@@ -120,7 +123,7 @@ int main(int argc, char* argv[]) {
     WalkSession session(FrameSchedule::steadyClock, command.seed, purposeOf(command));
     MainWindow window(session);
     applySettings(session, command, &window);
-    QuitSignals quitSignals;
+    quitSignals.listen();
 
     if (command.windowId) {
         const QString problem = ForeignWindow::problemWith(*command.windowId);

@@ -1,5 +1,6 @@
 #include "app/quit_signals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -30,12 +31,9 @@ extern "C" void onSignal(int number) {
 
 } // namespace
 
-QuitSignals::QuitSignals(QObject* parent)
-    : QObject(parent) {
+QuitSignals::QuitSignals() {
     if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     writeEnd = pipe[1];
-    notifier = new QSocketNotifier(pipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &QuitSignals::drain);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -45,11 +43,18 @@ QuitSignals::QuitSignals(QObject* parent)
 }
 
 QuitSignals::~QuitSignals() {
+    delete notifier;
     for (const int number : installed)
         std::signal(number, SIG_DFL);
     writeEnd = -1;
     for (const int fd : pipe)
         if (fd >= 0) ::close(fd);
+}
+
+void QuitSignals::listen() {
+    if (pipe[0] < 0 || notifier) return;
+    notifier = new QSocketNotifier(pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    connect(notifier, &QSocketNotifier::activated, this, &QuitSignals::drain);
 }
 
 void QuitSignals::drain() {

@@ -91,6 +91,26 @@ for signal in TERM INT HUP; do
     ended_cleanly "SIG$signal while running"
 done
 
+# SIGTERM while the program still waits for the display's answer, held back by stopping the X
+# server, closes the window once it is up, as a later one would.
+server=$(pgrep -P "$PPID" -x Xvfb || true)
+if [ -z "$server" ]; then
+    fail "SIGTERM at start: no X server of this session found to hold back"
+else
+    kill -STOP "$server"
+    "$program" 2>"$work/stderr" &
+    app=$!
+    for _ in $(seq 200); do
+        ls -l "/proc/$app/fd" 2>/dev/null | grep -q 'socket:' && break
+        sleep 0.1
+    done
+    sleep 0.3
+    kill -TERM "$app"
+    kill -CONT "$server"
+    timeout 20 tail --pid="$app" -f /dev/null || true
+    ended_cleanly "SIGTERM while connecting to the display"
+fi
+
 # Quit from the keyboard ends the program as the close button does, also while it runs.
 start "$program"
 xdotool key space

@@ -35,6 +35,18 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sle
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# Waits until the process catches SIGTERM, as the program does from the start of its main: one
+# sent before that, while a busy machine still loads it, would end it as any other.
+catches_sigterm() {
+    local mask
+    for _ in $(seq 200); do
+        mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null || true)
+        [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # The client side of the protocol goes to standard error with WAYLAND_DEBUG; everything else
 # there is a message of the program's or of Qt's.
 QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" >"$work/out" 2>"$work/err" &
@@ -93,6 +105,7 @@ for options in "--zoom 2 --full-screen --run" "--screensaver"; do
     # shellcheck disable=SC2086
     QT_QPA_PLATFORM=wayland "$program" $options >"$work/out" 2>"$work/err" &
     app=$!
+    catches_sigterm "$app" || fail "$options: SIGTERM is not caught"
     sleep 1.5
     kill -0 "$app" 2>/dev/null || fail "$options: the program ended on its own: $(cat "$work/err")"
     kill -TERM "$app"
