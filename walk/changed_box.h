@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <cstring>
 
 // The part of a picture that changed, as a half-open pixel box.
 struct DirtyBox {
@@ -23,6 +23,47 @@ inline DirtyBox unite(const DirtyBox& a, const DirtyBox& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+// Runs of words are compared a block at a time first, two words at a time without a branch
+// inside the block, which the compiler does a vector at a time.
+namespace wordRuns {
+
+inline constexpr int block = 16;
+
+// Whether the block of words at a is the one at b.
+inline bool sameBlock(const std::uint32_t* a, const std::uint32_t* b) {
+    std::uint64_t differing = 0;
+    for (int i = 0; i < block; i += 2) {
+        std::uint64_t pairOfA = 0;
+        std::uint64_t pairOfB = 0;
+        std::memcpy(&pairOfA, a + i, sizeof pairOfA);
+        std::memcpy(&pairOfB, b + i, sizeof pairOfB);
+        differing |= pairOfA ^ pairOfB;
+    }
+    return differing == 0;
+}
+
+// The index of the first of the count words where a and b differ, or count.
+inline int firstDifference(const std::uint32_t* a, const std::uint32_t* b, int count) {
+    int at = 0;
+    while (at + block <= count && sameBlock(a + at, b + at))
+        at += block;
+    while (at < count && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// One past the index of the last of the count words where a and b differ, or 0.
+inline int lastDifference(const std::uint32_t* a, const std::uint32_t* b, int count) {
+    int end = count;
+    while (end >= block && sameBlock(a + end - block, b + end - block))
+        end -= block;
+    while (end > 0 && a[end - 1] == b[end - 1])
+        --end;
+    return end;
+}
+
+} // namespace wordRuns
+
 // The box around the pixels of now that differ from before within the box searched, both
 // pictures rows of width words, over the rows for which look(row) is true; for each row that
 // differs, found(row, first, last) is told the half-open span of columns from its first to its
@@ -35,16 +76,12 @@ DirtyBox changedBox(const std::uint32_t* now, const std::uint32_t* before, int w
         if (!look(row)) continue;
         const std::uint32_t* line = now + row * width;
         const std::uint32_t* was = before + row * width;
-        const std::uint32_t* end = line + searched.right;
-        const std::uint32_t* first =
-            std::mismatch(line + searched.left, end, was + searched.left).first;
-        if (first == end) continue;
-        const std::uint32_t* last =
-            std::mismatch(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
-                          std::make_reverse_iterator(was + searched.right))
-                .first.base();
-        const int from = static_cast<int>(first - line);
-        const int to = static_cast<int>(last - line);
+        const int from =
+            searched.left + wordRuns::firstDifference(line + searched.left, was + searched.left,
+                                                      searched.right - searched.left);
+        if (from == searched.right) continue;
+        const int to =
+            from + wordRuns::lastDifference(line + from, was + from, searched.right - from);
         found(row, from, to);
         box.left = std::min(box.left, from);
         box.right = std::max(box.right, to);

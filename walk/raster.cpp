@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -152,15 +153,25 @@ ColourValue Raster::pixel(int x, int y) const {
                      static_cast<int>(word & 0xFF));
 }
 
+// Only the rows from the first marked to the last are looked at, found by a search of the flags'
+// bytes, in which true is 1.
 DirtyBox Raster::takeDirty() {
-    const DirtyBox box = changedBox(
-        pixels.data(), taken.data(), width, {0, 0, width, height},
-        [this](int row) { return changedRows[static_cast<std::size_t>(row)]; },
-        [this](int row, int first, int last) {
-            const auto from = static_cast<std::ptrdiff_t>(row * width + first);
-            std::copy(pixels.begin() + from, pixels.begin() + from + (last - first),
-                      taken.begin() + from);
-        });
+    const bool* flags = changedRows.data();
+    const auto* firstMarked = static_cast<const bool*>(std::memchr(flags, true, height));
+    DirtyBox box;
+    if (firstMarked) {
+        const auto* lastMarked = static_cast<const bool*>(memrchr(flags, true, height));
+        const auto top = static_cast<int>(firstMarked - flags);
+        const auto bottom = static_cast<int>(lastMarked - flags) + 1;
+        box = changedBox(
+            pixels.data(), taken.data(), width, {0, top, width, bottom},
+            [flags](int row) { return flags[row]; },
+            [this](int row, int first, int last) {
+                const auto from = static_cast<std::ptrdiff_t>(row * width + first);
+                std::copy(pixels.begin() + from, pixels.begin() + from + (last - first),
+                          taken.begin() + from);
+            });
+    }
     changedRows.fill(false);
     return box;
 }
