@@ -6,11 +6,14 @@
 # picture many times within 120 ms, so a longer frame is a frame lost, or a window the machine
 # held back: a recording with one is made again, twice at most, as a machine seldom holds the
 # window back three times in a row and a program that loses frames loses them every time.
-#   recording_pace_test.sh PROGRAM FACTS
+# Skipped (status 77) in a sanitizer's build: it runs several times slower, beside the other
+# tests of its stage, so the pace it keeps is not the program's.
+#   recording_pace_test.sh PROGRAM FACTS SANITIZED
 set -euo pipefail
 source "$(dirname "$0")/../support/x11_input.sh"
 program=$1
 facts=$2
+[ "${3:-0}" = 1 ] && { echo "skipped: a sanitizer's build does not keep the program's pace"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for tool in xdotool python3; do
