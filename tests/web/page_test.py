@@ -3,8 +3,9 @@
 to the program: the page loads with no console error and no request outside its folder; Toggle
 starts and stops the walk and the labels follow; every Options item moves its check mark and
 changes the walk; the zooms keep pixels whole; a recipe gives the native render's pixels and the
-native recording's bytes; a recording made in the page decodes; Chromium shows every frame of
-a recorded GIF as PIL does; the keyboard alone reaches every
+native recording's bytes; a recording made in the page decodes; Chromium and Firefox show every
+frame of a recording as PIL does, and an image element in every engine plays one to the last
+picture PIL gives; the keyboard alone reaches every
 item; a bad value gets the command line's message.
 
     page_test.py SITE_FOLDER MORVANE [chromium|firefox|webkit [TEST ...]]
@@ -30,6 +31,9 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import gif_facts
 
 SITE, MORVANE = sys.argv[1], sys.argv[2]
 ENGINE = sys.argv[3] if len(sys.argv) > 3 else "chromium"
@@ -63,6 +67,33 @@ def serve():
 def native(*arguments):
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     subprocess.run([MORVANE, *arguments], check=True, env=environment)
+
+
+def played_once(data, delay):
+    """The GIF with no loop and every frame's delay that many hundredths of a second."""
+    parts = [data[:gif_facts.screen_table(data)[1]]]
+    for start, end, kind, label, sub_blocks in gif_facts.blocks(data):
+        if kind == 0x21 and label == 0xFF and sub_blocks and sub_blocks[0] == b"NETSCAPE2.0":
+            continue
+        block = bytearray(data[start:end])
+        if kind == 0x21 and label == 0xF9:
+            block[4:6] = delay.to_bytes(2, "little")
+        parts.append(bytes(block))
+    return b"".join(parts) + b"\x3b"
+
+
+def frames_transparent_past_their_table(data):
+    """How many frames have as their transparent entry one past the colour table they use."""
+    screen, count, transparent = gif_facts.screen_table(data)[0], 0, None
+    for _, _, kind, label, sub_blocks in gif_facts.blocks(data):
+        if kind == 0x21 and label == 0xF9:
+            control = sub_blocks[0]
+            transparent = control[3] if control[0] & 1 else None
+        if kind == 0x2C:
+            table = 2 << (label & 7) if label & 0x80 else screen
+            count += transparent is not None and transparent >= table
+            transparent = None
+    return count
 
 
 # Where each case's screenshot goes, for a person to look at.
@@ -474,6 +505,39 @@ class Page(Driving, unittest.TestCase):
                         expected.append(total)
                 self.assertGreater(len(expected), 10, name)
                 self.assertEqual(shown, expected, name)
+
+    def test_an_image_element_plays_a_recording_once_to_its_last_picture_as_pil_shows_it(self):
+        # What a person sees of a GIF, in every engine (WebKit has no ImageDecoder), through
+        # frames whose transparent entry is the one past their table: played once, at 20 ms a
+        # frame, it must stop on the picture PIL gives its last frame.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "lines.gif")
+            native("--record", path, "--seconds", "1", "--seed", "21", "--speed", "fast", "--lines")
+            with open(path, "rb") as file:
+                data = file.read()
+        self.assertGreater(frames_transparent_past_their_table(data), 10)
+        with Image.open(io.BytesIO(data)) as recording:
+            frames = recording.n_frames
+            recording.seek(frames - 1)
+            last = recording.convert("RGB")
+        self.open()
+        self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+            const image = new Image();
+            image.style.cssText = "position: fixed; left: 0; top: 0; z-index: 2147483647";
+            image.onload = () => done();
+            image.src = URL.createObjectURL(new Blob([bytes], { type: "image/gif" }));
+            document.body.append(image);""", base64.b64encode(played_once(data, 2)).decode())
+        time.sleep(frames * 0.02 + 2)
+        shown = []
+        for _ in range(2):
+            with Image.open(io.BytesIO(self.driver.get_screenshot_as_png())) as shot:
+                shown.append(shot.convert("RGB").crop((0, 0, last.width, last.height)))
+            time.sleep(1)
+        screenshot(self.driver, "recording_played_once")
+        self.assertEqual(shown[0].tobytes(), shown[1].tobytes(), "the image was still moving")
+        self.assertEqual(shown[0].tobytes(), last.tobytes())
 
     def test_the_keyboard_alone_reaches_every_item(self):
         self.open()
