@@ -23,8 +23,8 @@ inline DirtyBox unite(const DirtyBox& a, const DirtyBox& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// Runs of words are compared a block at a time first, two words at a time without a branch
-// inside the block, which the compiler does a vector at a time.
+// Runs of words are compared a block at a time first, two words at a time and without a branch
+// inside the block.
 namespace wordRuns {
 
 inline constexpr int block = 16;

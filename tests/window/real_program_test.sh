@@ -105,7 +105,7 @@ else
         sleep 0.1
     done
     sleep 0.3
-    kill -TERM "$app"
+    kill -TERM "$app" 2>/dev/null || true
     kill -CONT "$server"
     timeout 20 tail --pid="$app" -f /dev/null || true
     ended_cleanly "SIGTERM while connecting to the display"
