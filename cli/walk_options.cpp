@@ -256,6 +256,9 @@ void Reader::readSeed() {
 }
 
 void Reader::readRender() {
+    if (!has("passes"))
+        return refuse("--render needs --passes: how many passes to run, 1 to " +
+                      std::to_string(largestPasses) + ".");
     const std::string value = valueOf("passes");
     const bool digits = allDigits(value);
     std::int64_t passes = 0;

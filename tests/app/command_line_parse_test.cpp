@@ -127,6 +127,7 @@ TEST(CommandLineParse, ABadOptionOrValueIsOneLineAndAPointerToTheHelp) {
          "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615."},
         {{"--render", "a.png", "--passes", "0"},
          "--passes: '0' is not a whole number from 1 to 100000000."},
+        {{"--render", "a.png"}, "--render needs --passes: how many passes to run, 1 to 100000000."},
         {{"--record", "a.gif", "--seconds", "601"},
          "--seconds: '601' is not a number from 0.1 to 600."},
         {{"--record", "a.bmp", "--seconds", "2"},

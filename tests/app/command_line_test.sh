@@ -142,7 +142,7 @@ while IFS='|' read -r what expected; do
 done <<'EOF'
 --render NOPE.png --passes 0|--passes: '0' is not a whole number from 1 to 100000000.
 --render NOPE.png --passes -3|--passes: '-3' is not a whole number from 1 to 100000000.
---render NOPE.png|--passes: '' is not a whole number from 1 to 100000000.
+--render NOPE.png|--render needs --passes: how many passes to run, 1 to 100000000.
 --record NOPE.gif --seconds 0.05|--seconds: '0.05' is not a number from 0.1 to 600.
 --record NOPE.gif --seconds 601|--seconds: '601' is not a number from 0.1 to 600.
 --record NOPE.gif --seconds 2 --speed full|--record: the speed must be fast, medium, slow or crawl, not full.
