@@ -44,14 +44,18 @@ void PositionLabel::fitText() {
         expectedMeasured = false;
         hintsRatio = devicePixelRatioF();
     }
-    if (hints.find(text()) == hints.end()) measure({text()});
-    setFixedSize(hints.find(text())->second.size);
+    auto known = hints.find(text());
+    if (known == hints.end()) {
+        measure({text()});
+        known = hints.find(text());
+    }
+    setFixedSize(known->second.size);
 }
 
 void PositionLabel::measureExpected() {
     expectedMeasured = true;
     measure(expected);
-    if (!drawsFromPictures()) return;
+    if (!drawsFromPictures(devicePixelRatioF())) return;
     for (const QString& text : std::as_const(expected)) {
         const auto known = hints.find(text);
         if (known == hints.end() || pictures.contains(text)) continue;
@@ -107,23 +111,28 @@ QSize PositionLabel::minimumSizeHint() const {
 
 // At a fractional device pixel ratio a label's device pixels depend on where it stands, so
 // there it is drawn afresh, on its own background as it is opaque.
-bool PositionLabel::drawsFromPictures() const {
-    const double ratio = devicePixelRatioF();
+bool PositionLabel::drawsFromPictures(double ratio) const {
     return ratio == std::floor(ratio) && frameWidth() == 0 && margin() == 0 && indent() <= 0;
 }
 
 void PositionLabel::paintEvent(QPaintEvent* event) {
-    if (!drawsFromPictures()) {
+    const double ratio = devicePixelRatioF();
+    if (!drawsFromPictures(ratio)) {
         QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
         QLabel::paintEvent(event);
         return;
     }
-    const QImage& picture = pictureOfText();
+    const QImage& picture = pictureOfText(ratio);
     QPainter(this).drawImage(QPoint(0, 0), picture);
 }
 
-const QImage& PositionLabel::pictureOfText() {
-    const double ratio = devicePixelRatioF();
+// The label's font and palette, which a painter otherwise takes at its start, are only for
+// drawing a text afresh.
+void PositionLabel::initPainter(QPainter* painter) const {
+    if (!drawsFromPictures(devicePixelRatioF())) QLabel::initPainter(painter);
+}
+
+const QImage& PositionLabel::pictureOfText(double ratio) {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (const auto known = pictures.find(text()); known != pictures.end()) {
         if (known->second.size() == pixels && known->second.devicePixelRatio() == ratio)

@@ -29,6 +29,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A label drawn from its kept pictures gives its painters no pen, brush or font.
+    void initPainter(QPainter* painter) const override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -46,10 +48,11 @@ private:
     void measure(const QStringList& texts);
     // The remembered sizes of the text, or none.
     const Hints* hintsOf(const QString& text) const;
-    // Whether the label is drawn from kept pictures, rather than afresh.
-    bool drawsFromPictures() const;
-    // The label's pixels for the current text at its size.
-    const QImage& pictureOfText();
+    // Whether the label is drawn from kept pictures at that device pixel ratio, rather than
+    // afresh.
+    bool drawsFromPictures(double ratio) const;
+    // The label's pixels for the current text at its size and that ratio.
+    const QImage& pictureOfText(double ratio);
     // The pixels of the text in a label of that size.
     QImage drawText(const QString& text, QSize size) const;
     // Keeps the picture of a text that has none kept.
