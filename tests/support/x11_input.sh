@@ -2,13 +2,17 @@
 # the X focus, which a busy window manager may hand a newly shown window only seconds later.
 
 # give_focus WINDOW: activates WINDOW until it holds the focus, for up to twenty seconds; fails if
-# it never does.
+# it never does, saying so when no window manager holds the screen to hand it the focus.
 give_focus() {
     for _ in $(seq 200); do
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
         xdotool windowactivate "$1" >/dev/null 2>&1 || true
         sleep 0.1
     done
+    local manager
+    manager=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$manager" ] && xwininfo -id "$manager" >/dev/null 2>&1 ||
+        echo "give_focus: no window manager holds the screen" >&2
     return 1
 }
 

@@ -44,14 +44,30 @@ export DISPLAY=":$(cat "$work/display")"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 if $manager; then
-    openbox --sm-disable >/dev/null 2>&1 &
+    # openbox is started again whenever it ends, so that the screen is managed for the whole
+    # command; what it says is kept for when it never takes over.
+    (
+        wm=
+        trap '[ -z "$wm" ] || { kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; }; exit 0' TERM
+        while :; do
+            openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+            wm=$!
+            wait "$wm" || true
+            sleep 0.2
+        done
+    ) &
     pids+=($!)
     # Windows shown before openbox has taken over the screen are never managed; a busy machine
     # may keep it for seconds.
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
     done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
+        echo "openbox did not take over the screen in a minute; it said:" >&2
+        cat "$work/openbox.log" >&2
+        exit 1
+    }
 fi
 status=0
 "$@" || status=$?
