@@ -96,9 +96,9 @@ for attempt in 1 2; do
     daemon=$!
     answers && break
     echo "the daemon did not answer (attempt $attempt); it said: $(cat "$work/daemon.log")"
-    pkill -P "$daemon" 2>/dev/null
-    kill "$daemon" 2>/dev/null
-    wait "$daemon" 2>/dev/null
+    pkill -P "$daemon" 2>/dev/null || true
+    kill "$daemon" 2>/dev/null || true
+    wait "$daemon" 2>/dev/null || true
 done
 run xscreensaver-command -activate >/dev/null || fail "the daemon did not take -activate"
 hack=""
