@@ -59,11 +59,12 @@ if $manager; then
     pids+=($!)
     # Windows shown before openbox has taken over the screen are never managed; a busy machine
     # may keep it for seconds.
+    managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     for _ in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        managed && break
         sleep 0.1
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
+    managed || {
         echo "openbox did not take over the screen in a minute; it said:" >&2
         cat "$work/openbox.log" >&2
         exit 1
